@@ -1,0 +1,20 @@
+#pragma once
+
+#include <locale>
+
+// The number syntax of input.txt, imbued on the input stream so that reading
+// stays a plain `input >> value`: the stream's sentry skips the leading
+// whitespace and checks the flags, this facet takes one optional sign,
+// whitespace after it, and decimal digits whose value wraps to 32 bits.
+// A failed read stores 0, as the standard extraction does.
+class WrappingNumGet : public std::num_get<char> {
+public:
+    using std::num_get<char>::num_get;
+
+protected:
+    iter_type do_get(iter_type in, iter_type end, std::ios_base& stream,
+                     std::ios_base::iostate& state, long& value) const override;
+};
+
+// The "C" locale with WrappingNumGet in place of the standard number reader.
+std::locale inputLocale();

@@ -1,0 +1,197 @@
+#include "harness.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+namespace {
+
+constexpr uid_t nobody = 65534;
+constexpr auto timeLimit = std::chrono::seconds(30);
+
+void writeFile(const fs::path& path, const std::string& bytes, mode_t mode)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+    fs::permissions(path, static_cast<fs::perms>(mode));
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void place(const fs::path& path, Entry entry, const std::string& bytes, mode_t mode)
+{
+    switch (entry) {
+    case Entry::Missing: break;
+    case Entry::File: writeFile(path, bytes, mode); break;
+    case Entry::Directory: fs::create_directory(path); break;
+    case Entry::LinkToDevFull: fs::create_symlink("/dev/full", path); break;
+    }
+}
+
+// In the child, between fork and exec: only async-signal-safe calls.
+[[noreturn]] void startChild(const fs::path& work, const Setup& setup, int console, int errors,
+                             char* const* argv)
+{
+    const int input = ::open("/dev/null", O_RDONLY);
+    ::dup2(input, 0);
+    if (setup.console == Console::Closed)
+        ::close(1);
+    else
+        ::dup2(console, 1);
+    ::dup2(errors, 2);
+    for (int fd = 3; fd < 64; ++fd)
+        ::close(fd);
+    ::signal(SIGPIPE, SIG_DFL);
+    ::signal(SIGXFSZ, SIG_DFL);
+    ::umask(setup.umask);
+    if (::chdir(work.c_str()) != 0)
+        ::_exit(126);
+    ::execvp(argv[0], argv);
+    ::_exit(127);
+}
+
+}  // namespace
+
+Outcome run(const std::string& program, const Setup& setup)
+{
+    char pattern[] = "/tmp/vecdouble-e2e-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
+    const fs::path root = pattern;
+    const fs::path work = root / "work";
+    fs::permissions(root, static_cast<fs::perms>(0755));
+    fs::create_directory(work);
+
+    place(work / "input.txt", setup.input, setup.inputBytes, setup.inputMode);
+    if (setup.input == Entry::File && setup.inputLength > setup.inputBytes.size())
+        fs::resize_file(work / "input.txt", setup.inputLength);
+    place(work / "output.txt", setup.output, setup.outputBytes, setup.outputMode);
+
+    std::vector<std::string> command = setup.wrapper;
+    std::string binary = program;
+    fs::permissions(work, static_cast<fs::perms>(setup.directoryMode));
+    if (setup.unprivileged) {
+        binary = (root / fs::path(program).filename()).string();
+        fs::copy_file(program, binary);
+        fs::permissions(binary, static_cast<fs::perms>(0755));
+        if (::geteuid() == 0)
+            command.insert(command.begin(), {"setpriv", "--reuid=65534", "--regid=65534",
+                                             "--clear-groups", "--"});
+    }
+    command.push_back(binary);
+    command.insert(command.end(), setup.arguments.begin(), setup.arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : command)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    const fs::path consolePath = root / "console";
+    const fs::path errorsPath = root / "errors";
+    const int errors = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int console = -1;
+    switch (setup.console) {
+    case Console::File:
+        console = ::open(consolePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        break;
+    case Console::DevFull:
+        console = ::open("/dev/full", O_WRONLY);
+        break;
+    case Console::ReaderGone: {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            throw std::runtime_error("pipe failed");
+        ::close(ends[0]);
+        console = ends[1];
+        break;
+    }
+    case Console::Closed:
+        break;
+    }
+
+    const pid_t child = ::fork();
+    if (child == 0)
+        startChild(work, setup, console, errors, argv.data());
+    if (console >= 0)
+        ::close(console);
+    ::close(errors);
+
+    Outcome outcome;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (WIFEXITED(status))
+        outcome.exitStatus = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        outcome.signal = WTERMSIG(status);
+
+    outcome.console = readFile(consolePath);
+    outcome.errors = readFile(errorsPath);
+    const fs::path output = work / "output.txt";
+    const auto status_ = fs::symlink_status(output);
+    if (fs::is_symlink(status_)) {
+        outcome.output = Entry::LinkToDevFull;
+    } else if (fs::is_directory(status_)) {
+        outcome.output = Entry::Directory;
+    } else if (fs::exists(status_)) {
+        outcome.output = Entry::File;
+        outcome.outputBytes = readFile(output);
+        outcome.outputMode = static_cast<mode_t>(status_.permissions()) & 07777;
+    }
+    for (const auto& entry : fs::directory_iterator(work)) {
+        const auto name = entry.path().filename().string();
+        if (name != "input.txt" && name != "output.txt")
+            outcome.leftovers.push_back(name);
+    }
+
+    std::error_code ignored;
+    fs::permissions(work, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(root, ignored);
+    return outcome;
+}
+
+std::string visible(const std::string& bytes)
+{
+    std::ostringstream out;
+    for (const unsigned char c : bytes) {
+        if (c == '\n')
+            out << "\\n\n";
+        else if (c == '\r')
+            out << "\\r";
+        else if (c == '\\')
+            out << "\\\\";
+        else if (c < 0x20 || c >= 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out << hex;
+        } else
+            out << c;
+    }
+    return out.str();
+}
+
+}  // namespace e2e

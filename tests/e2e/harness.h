@@ -1,0 +1,52 @@
+#pragma once
+
+// Runs a built program in a fresh scratch directory and reports everything a
+// user could observe: console bytes, exit status, and what became of output.txt.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+enum class Entry { Missing, File, Directory, LinkToDevFull };
+enum class Console { File, Closed, DevFull, ReaderGone };
+
+struct Setup {
+    Entry input = Entry::File;
+    std::string inputBytes = "1\n2\n3\n4\n5\n";
+    // When larger than inputBytes, input.txt is extended to it as a sparse file.
+    std::uintmax_t inputLength = 0;
+    mode_t inputMode = 0644;
+    Entry output = Entry::Missing;
+    std::string outputBytes{};
+    mode_t outputMode = 0644;
+    Console console = Console::File;
+    std::vector<std::string> arguments{};
+    // Command put in front of the program: strace, flock, prlimit...
+    std::vector<std::string> wrapper{};
+    // Runs the program as nobody; with it, directoryMode is usually 0777.
+    bool unprivileged = false;
+    mode_t directoryMode = 0755;
+    mode_t umask = 022;
+};
+
+struct Outcome {
+    int exitStatus = -1;  // -1 when the program did not exit by itself
+    int signal = 0;       // the signal that ended it, if one did
+    std::string console;
+    std::string errors;   // standard error
+    Entry output = Entry::Missing;
+    std::string outputBytes{};
+    mode_t outputMode = 0;
+    std::vector<std::string> leftovers;  // entries besides input.txt and output.txt
+};
+
+Outcome run(const std::string& program, const Setup& setup);
+
+// The bytes with control characters escaped, for failure messages.
+std::string visible(const std::string& bytes);
+
+}  // namespace e2e
