@@ -1,0 +1,111 @@
+#include "io_check.h"
+
+#include "platform.h"
+#include "text_handle.h"
+
+#include <string_view>
+
+std::uint16_t errorNumber;
+std::uint16_t exitStatus;
+std::optional<std::uintptr_t> errorLocation;
+const void* errorFrame;
+
+namespace {
+
+// The frame the driver returns to: the call chain ends at the driver.
+const void* startUpFrame;
+
+constexpr std::uintptr_t chainLimitOnConsole = 8;
+constexpr std::uintptr_t chainLimit = 256;
+
+// Signal-safe.
+void writeLocation(std::uintptr_t location)
+{
+    constexpr std::string_view hexDigits = "0123456789ABCDEF";
+    char digits[8];
+    for (int i = 7; i >= 0; --i) {
+        digits[i] = hexDigits[location & 0xF];
+        location >>= 4;
+    }
+    writeString(reportText, {digits, sizeof digits});
+}
+
+// Signal-safe.
+void writeChainLine(std::uintptr_t location)
+{
+    writeString(reportText, "  0x");
+    writeLocation(location);
+    writeLineEnd(reportText);
+}
+
+// Signal-safe: each frame is read only if its link leads further out on the stack.
+void writeCallChain()
+{
+    const std::uintptr_t limit =
+        osIsCharacterDevice(osStandardOutput()) ? chainLimitOnConsole : chainLimit;
+    std::uintptr_t count = 0;
+    for (const void* frame = errorFrame; frame != nullptr;) {
+        writeChainLine(osCodeLocation(osReturnAddress(frame)));
+        if (++count > limit)
+            break;
+        const void* caller = osCallerFrame(frame);
+        if (caller == startUpFrame ||
+            reinterpret_cast<std::uintptr_t>(caller) <= reinterpret_cast<std::uintptr_t>(frame))
+            break;
+        frame = caller;
+    }
+}
+
+// Signal-safe.
+void writeReport()
+{
+    writeString(reportText, "Runtime error ");
+    writeInteger(reportText, errorNumber);
+    writeString(reportText, " at 0x");
+    writeLocation(*errorLocation);
+    writeLineEnd(reportText);
+    writeChainLine(*errorLocation);
+    writeCallChain();
+    writeLineEnd(reportText);
+}
+
+}  // namespace
+
+void ioCheck()
+{
+    if (ioResult == 0)
+        return;
+    const std::uint16_t number = ioResult;
+    ioResult = 0;
+    const auto returnAddress = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
+    errorStop(number, osCodeLocation(returnAddress), osCallerFrame(__builtin_frame_address(0)));
+}
+
+// Signal-safe.
+void errorStop(std::uint16_t number, std::uintptr_t location, const void* frame)
+{
+    errorNumber = number;
+    exitStatus = number;
+    errorLocation = location;
+    errorFrame = frame;
+    programExit();
+}
+
+// Signal-safe.
+void programExit()
+{
+    if (errorLocation)
+        writeReport();
+    osSetFaultHandler(nullptr);
+    osExitProcess(exitStatus);
+}
+
+void startProgram(void (*driver)())
+{
+    osStartUp();
+    osSetFaultHandler(faultFilter);
+    bindStandardHandles();
+    startUpFrame = __builtin_frame_address(0);
+    driver();
+    programExit();
+}

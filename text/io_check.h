@@ -1,0 +1,35 @@
+#pragma once
+
+// The check after every input/output statement, the run-time error stop and
+// the end of the program.
+
+#include <cstdint>
+#include <optional>
+
+// For the routines whose call sites the run-time error report shows (the
+// driver, the steps and ioCheck): never inlined, cloned or split, so that each
+// keeps its own frame and its calls keep their return addresses. The build
+// also keeps frame pointers and turns sibling calls off, so that no call of
+// ioCheck becomes a jump.
+#if defined(__clang__)
+#define REPORTED_ROUTINE [[gnu::noinline]]
+#else
+#define REPORTED_ROUTINE [[gnu::noipa]]
+#endif
+
+extern std::uint16_t errorNumber;
+extern std::uint16_t exitStatus;
+extern std::optional<std::uintptr_t> errorLocation;
+extern const void* errorFrame;
+
+// Stops the program when a statement left a number in ioResult.
+REPORTED_ROUTINE void ioCheck();
+[[noreturn]] void errorStop(std::uint16_t number, std::uintptr_t location, const void* frame);
+[[noreturn]] void programExit();
+
+// Turns a processor fault into a run-time error; declines kinds it has no number for.
+void faultFilter(std::uint32_t kind, std::uintptr_t location, const void* frame);
+
+// The start-up: binds the standard handles, registers faultFilter, runs the
+// driver and ends the program.
+[[noreturn]] REPORTED_ROUTINE void startProgram(void (*driver)());

@@ -1,0 +1,326 @@
+#include "platform.h"
+
+#include <fcntl.h>
+#include <fenv.h>
+#include <link.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+constexpr std::uint32_t errorGenFailure = 31;
+constexpr std::uint32_t errorSharingViolation = 32;
+constexpr std::uint32_t errorAccessDenied = 5;
+
+// errno values as the Windows system error codes for the same condition.
+constexpr std::pair<int, std::uint32_t> windowsCodes[] = {
+    {ENOENT, 2},        // ERROR_FILE_NOT_FOUND
+    {ENOTDIR, 3},       // ERROR_PATH_NOT_FOUND
+    {EMFILE, 4},        // ERROR_TOO_MANY_OPEN_FILES
+    {ENFILE, 4},
+    {EACCES, 5},        // ERROR_ACCESS_DENIED
+    {EPERM, 5},
+    {EISDIR, 5},
+    {ETXTBSY, 32},      // ERROR_SHARING_VIOLATION
+    {EBADF, 6},         // ERROR_INVALID_HANDLE
+    {ENOMEM, 8},        // ERROR_NOT_ENOUGH_MEMORY
+    {EROFS, 19},        // ERROR_WRITE_PROTECT
+    {ENXIO, 21},        // ERROR_NOT_READY
+    {ENODEV, 21},
+#ifdef ENOMEDIUM
+    {ENOMEDIUM, 21},
+#endif
+    {EEXIST, 80},       // ERROR_FILE_EXISTS
+    {EINVAL, 87},       // ERROR_INVALID_PARAMETER
+    {ENOSPC, 112},      // ERROR_DISK_FULL
+#ifdef EDQUOT
+    {EDQUOT, 112},
+#endif
+    {ENAMETOOLONG, 206},  // ERROR_FILENAME_EXCED_RANGE
+    {EFBIG, 223},       // ERROR_FILE_TOO_LARGE
+    {EPIPE, 232},       // ERROR_NO_DATA: the pipe is being closed
+    {ELOOP, 1921},      // ERROR_CANT_RESOLVE_FILENAME
+    {EIO, 1117},        // ERROR_IO_DEVICE
+};
+
+std::uint32_t lastError;
+
+// Signal-safe.
+void fail(std::uint32_t code)
+{
+    lastError = code;
+}
+
+void failFromErrno()
+{
+    for (const auto& [number, code] : windowsCodes)
+        if (number == errno)
+            return fail(code);
+    fail(errorGenFailure);
+}
+
+// What the other platform's share mode 0 gives: an exclusive hold on the
+// file for as long as it is open. A file system without locks goes without.
+bool holdExclusively(int descriptor)
+{
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+        return true;
+    ::close(descriptor);
+    fail(errorSharingViolation);
+    return false;
+}
+
+std::uintptr_t loadBias;
+
+constexpr int anyCode = INT_MIN;
+
+// Processor faults, by signal and code, as the Windows exception codes.
+constexpr std::tuple<int, int, std::uint32_t> faultKinds[] = {
+    {SIGFPE, FPE_INTDIV, STATUS_INTEGER_DIVIDE_BY_ZERO},
+    {SIGFPE, FPE_INTOVF, STATUS_INTEGER_OVERFLOW},
+    {SIGFPE, FPE_FLTDIV, STATUS_FLOAT_DIVIDE_BY_ZERO},
+    {SIGFPE, FPE_FLTOVF, STATUS_FLOAT_OVERFLOW},
+    {SIGFPE, FPE_FLTUND, STATUS_FLOAT_UNDERFLOW},
+    {SIGFPE, FPE_FLTRES, STATUS_FLOAT_INEXACT_RESULT},
+    {SIGFPE, FPE_FLTINV, STATUS_FLOAT_INVALID_OPERATION},
+    {SIGFPE, FPE_FLTSUB, STATUS_ARRAY_BOUNDS_EXCEEDED},
+    {SIGSEGV, anyCode, STATUS_ACCESS_VIOLATION},
+    {SIGBUS, anyCode, STATUS_IN_PAGE_ERROR},
+    {SIGILL, ILL_PRVOPC, STATUS_PRIVILEGED_INSTRUCTION},
+    {SIGILL, ILL_PRVREG, STATUS_PRIVILEGED_INSTRUCTION},
+    {SIGILL, anyCode, STATUS_ILLEGAL_INSTRUCTION},
+    {SIGTRAP, anyCode, STATUS_SINGLE_STEP},
+};
+
+constexpr int faultSignals[] = {SIGFPE, SIGSEGV, SIGBUS, SIGILL, SIGTRAP};
+
+// An access this close to the stack pointer is the stack running out.
+constexpr std::uintptr_t stackOverflowReach = 64 * 1024;
+
+alignas(16) char faultStack[64 * 1024];
+OsFaultHandler faultHandler;
+
+struct FaultRegisters {
+    std::uintptr_t programCounter;
+    std::uintptr_t framePointer;
+    std::uintptr_t stackPointer;
+};
+
+// Signal-safe.
+FaultRegisters registersOf(const void* context)
+{
+    const auto& machine = static_cast<const ucontext_t*>(context)->uc_mcontext;
+#if defined(__x86_64__)
+    return {static_cast<std::uintptr_t>(machine.gregs[REG_RIP]),
+            static_cast<std::uintptr_t>(machine.gregs[REG_RBP]),
+            static_cast<std::uintptr_t>(machine.gregs[REG_RSP])};
+#elif defined(__aarch64__)
+    return {machine.pc, machine.regs[29], machine.sp};
+#else
+#error "no frame registers known for this processor"
+#endif
+}
+
+// Signal-safe. 0 when the signal was sent rather than raised by a fault.
+std::uint32_t faultKind(int signal, const siginfo_t& info, std::uintptr_t stackPointer)
+{
+    if (info.si_code <= 0)
+        return 0;
+    for (const auto& [kindSignal, code, kind] : faultKinds) {
+        if (kindSignal != signal || (code != anyCode && code != info.si_code))
+            continue;
+        const auto address = reinterpret_cast<std::uintptr_t>(info.si_addr);
+        if (kind == STATUS_ACCESS_VIOLATION && address + stackOverflowReach >= stackPointer &&
+            address <= stackPointer + stackOverflowReach)
+            return STATUS_STACK_OVERFLOW;
+        return kind;
+    }
+    return 0;
+}
+
+// Signal-safe.
+void defaultFaultHandling()
+{
+    for (const int signal : faultSignals)
+        ::signal(signal, SIG_DFL);
+}
+
+// Signal-safe: runs on faultStack, on the faulting thread.
+void onFault(int signal, siginfo_t* info, void* context)
+{
+    const FaultRegisters registers = registersOf(context);
+    const std::uint32_t kind = faultKind(signal, *info, registers.stackPointer);
+    if (kind != 0 && faultHandler != nullptr)
+        faultHandler(kind, osCodeLocation(registers.programCounter),
+                     reinterpret_cast<const void*>(registers.framePointer));
+    // Declined: the default action follows when the faulting instruction runs again.
+    defaultFaultHandling();
+    if (info->si_code <= 0)
+        ::raise(signal);
+}
+
+}  // namespace
+
+void osStartUp()
+{
+    // A console whose reader has gone, or a file size limit, must fail the write, not end the run.
+    ::signal(SIGPIPE, SIG_IGN);
+    ::signal(SIGXFSZ, SIG_IGN);
+
+    stack_t stack{};
+    stack.ss_sp = faultStack;
+    stack.ss_size = sizeof faultStack;
+    ::sigaltstack(&stack, nullptr);
+
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            loadBias = info->dlpi_addr;
+            return 1;
+        },
+        nullptr);
+}
+
+OsFile osStandardOutput()
+{
+    return STDOUT_FILENO;
+}
+
+OsFile osOpenRead(const char* name)
+{
+    const int descriptor = ::open(name, O_RDONLY);
+    if (descriptor < 0) {
+        failFromErrno();
+        return noOsFile;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(descriptor);
+        fail(errorAccessDenied);
+        return noOsFile;
+    }
+    return holdExclusively(descriptor) ? descriptor : noOsFile;
+}
+
+OsFile osCreateWrite(const char* name)
+{
+    // Cut only once the file is held: a refused create leaves the file as it was.
+    const int descriptor = ::open(name, O_WRONLY | O_CREAT, 0666);
+    if (descriptor < 0) {
+        failFromErrno();
+        return noOsFile;
+    }
+    if (!holdExclusively(descriptor))
+        return noOsFile;
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
+        ::ftruncate(descriptor, 0) != 0) {
+        failFromErrno();
+        ::close(descriptor);
+        return noOsFile;
+    }
+    return descriptor;
+}
+
+bool osRead(OsFile file, char* buffer, std::uint32_t size, std::uint32_t& count)
+{
+    ssize_t result;
+    do
+        result = ::read(static_cast<int>(file), buffer, size);
+    while (result < 0 && errno == EINTR);
+    if (result < 0) {
+        failFromErrno();
+        count = 0;
+        return false;
+    }
+    count = static_cast<std::uint32_t>(result);
+    return true;
+}
+
+// Signal-safe.
+bool osWrite(OsFile file, const char* bytes, std::uint32_t size, std::uint32_t& count)
+{
+    count = 0;
+    while (count < size) {
+        const ssize_t result = ::write(static_cast<int>(file), bytes + count, size - count);
+        if (result < 0 && errno == EINTR)
+            continue;
+        if (result < 0) {
+            failFromErrno();
+            return false;
+        }
+        if (result == 0)
+            break;
+        count += static_cast<std::uint32_t>(result);
+    }
+    return true;
+}
+
+void osClose(OsFile file)
+{
+    ::close(static_cast<int>(file));
+}
+
+std::uint32_t osLastError()
+{
+    return lastError;
+}
+
+// Signal-safe.
+bool osIsCharacterDevice(OsFile file)
+{
+    struct stat status {};
+    return ::fstat(static_cast<int>(file), &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+// Signal-safe.
+void osExitProcess(std::uint32_t status)
+{
+    ::_exit(static_cast<int>(status));
+}
+
+// Signal-safe.
+void osSetFaultHandler(OsFaultHandler handler)
+{
+    faultHandler = handler;
+    if (handler == nullptr)
+        return defaultFaultHandling();
+    struct sigaction action {};
+    action.sa_sigaction = onFault;
+    // SA_NODEFER lets a fault inside the handler reach it again instead of killing the process.
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : faultSignals)
+        ::sigaction(signal, &action, nullptr);
+}
+
+// Signal-safe.
+void osResetFloatingPoint()
+{
+    ::fesetenv(FE_DFL_ENV);
+}
+
+// Signal-safe.
+const void* osCallerFrame(const void* frame)
+{
+    return static_cast<const void* const*>(frame)[0];
+}
+
+// Signal-safe.
+std::uintptr_t osReturnAddress(const void* frame)
+{
+    return reinterpret_cast<std::uintptr_t>(static_cast<const void* const*>(frame)[1]);
+}
+
+// Signal-safe.
+std::uintptr_t osCodeLocation(std::uintptr_t address)
+{
+    return address - loadBias;
+}

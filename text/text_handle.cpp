@@ -1,0 +1,66 @@
+#include "text_handle.h"
+
+std::uint16_t ioResult;
+TextHandle consoleText;
+TextHandle reportText;
+
+namespace {
+
+constexpr std::uint16_t fileNotOpen = 103;
+
+void openOnStandardOutput(TextHandle& text)
+{
+    bindName(text, "");
+    text.mode = HandleMode::writing;
+    text.file = osStandardOutput();
+    text.lineEndWritesOut = true;
+}
+
+}  // namespace
+
+void bindStandardHandles()
+{
+    openOnStandardOutput(consoleText);
+    openOnStandardOutput(reportText);
+    ioResult = 0;
+}
+
+// Signal-safe.
+void setIoResult(std::uint16_t number)
+{
+    ioResult = number;
+}
+
+std::uint16_t mapOsError(std::uint32_t osError)
+{
+    if (osError >= 19 && osError <= 31)
+        return static_cast<std::uint16_t>(osError + 131);
+    if (osError == 32)
+        return 5;
+    return static_cast<std::uint16_t>(osError);
+}
+
+void bindName(TextHandle& text, const char* name)
+{
+    text.name = name;
+    text.mode = HandleMode::closed;
+    text.file = noOsFile;
+    text.position = 0;
+    text.end = 0;
+    text.lineEndWritesOut = false;
+}
+
+void closeText(TextHandle& text)
+{
+    if (ioResult != 0)
+        return;
+    if (text.mode == HandleMode::closed)
+        return setIoResult(fileNotOpen);
+    if (text.mode == HandleMode::writing)
+        writeOut(text);
+    osClose(text.file);
+    text.mode = HandleMode::closed;
+    text.file = noOsFile;
+    text.position = 0;
+    text.end = 0;
+}

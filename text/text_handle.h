@@ -1,0 +1,50 @@
+#pragma once
+
+// Buffered text handles and the pending error number. Every operation but
+// bindName does nothing while ioResult is not 0, so the first failure of a
+// statement is the one that its check finds. The write operations are also
+// the report's, which may run from a fault: they must stay signal-safe.
+
+#include "platform.h"
+
+#include <cstdint>
+#include <string_view>
+
+enum class HandleMode : std::uint8_t { closed, reading, writing };
+
+inline constexpr std::uint16_t textBufferSize = 256;
+
+struct TextHandle {
+    const char* name = nullptr;  // none until bindName
+    HandleMode mode = HandleMode::closed;
+    OsFile file = noOsFile;
+    std::uint16_t position = 0;  // writing: bytes waiting; reading: the next byte to take
+    std::uint16_t end = 0;       // reading: bytes delivered by the last fill
+    bool lineEndWritesOut = false;
+    char buffer[textBufferSize] = {};
+};
+
+extern std::uint16_t ioResult;
+extern TextHandle consoleText;
+extern TextHandle reportText;
+
+// Opens consoleText and reportText on the standard output and clears ioResult.
+void bindStandardHandles();
+
+void bindName(TextHandle& text, const char* name);
+void openRead(TextHandle& text);
+void createWrite(TextHandle& text);
+void closeText(TextHandle& text);
+
+std::int32_t readInteger(TextHandle& text);
+
+void writeString(TextHandle& text, std::string_view characters);
+void writeInteger(TextHandle& text, std::int32_t value);
+void writeLineEnd(TextHandle& text);
+// Internal: hands the buffered bytes to the platform, whatever ioResult holds.
+void writeOut(TextHandle& text);
+
+// The one place where an operation records its failure.
+void setIoResult(std::uint16_t number);
+// The number for a platform error code.
+std::uint16_t mapOsError(std::uint32_t osError);

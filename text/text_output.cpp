@@ -1,0 +1,102 @@
+#include "text_handle.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint16_t writeOutFailed = 101;
+constexpr std::uint16_t nameNotBound = 102;
+constexpr std::uint16_t fileNotOpen = 103;
+constexpr std::uint16_t fileNotOpenForOutput = 105;
+
+// Signal-safe.
+bool readyToWrite(TextHandle& text)
+{
+    if (ioResult != 0)
+        return false;
+    if (text.mode == HandleMode::writing)
+        return true;
+    setIoResult(text.mode == HandleMode::reading ? fileNotOpenForOutput : fileNotOpen);
+    return false;
+}
+
+// Signal-safe.
+void append(TextHandle& text, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        if (text.position == textBufferSize)
+            writeOut(text);
+        const std::size_t room = textBufferSize - text.position;
+        const std::size_t count = std::min(room, bytes.size());
+        std::memcpy(text.buffer + text.position, bytes.data(), count);
+        text.position = static_cast<std::uint16_t>(text.position + count);
+        bytes.remove_prefix(count);
+    }
+}
+
+}  // namespace
+
+// Signal-safe.
+void writeOut(TextHandle& text)
+{
+    std::uint32_t written = 0;
+    if (!osWrite(text.file, text.buffer, text.position, written))
+        setIoResult(mapOsError(osLastError()));
+    if (written != text.position)
+        setIoResult(writeOutFailed);
+    text.position = 0;
+}
+
+// Signal-safe.
+void writeString(TextHandle& text, std::string_view characters)
+{
+    if (readyToWrite(text))
+        append(text, characters);
+}
+
+// Signal-safe.
+void writeInteger(TextHandle& text, std::int32_t value)
+{
+    if (!readyToWrite(text))
+        return;
+    char digits[11];
+    char* first = std::end(digits);
+    // The magnitude as unsigned, so that -2147483648 needs no negation that overflows.
+    std::uint32_t magnitude = value < 0 ? 0U - static_cast<std::uint32_t>(value)
+                                        : static_cast<std::uint32_t>(value);
+    do {
+        *--first = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--first = '-';
+    append(text, {first, static_cast<std::size_t>(std::end(digits) - first)});
+}
+
+// Signal-safe.
+void writeLineEnd(TextHandle& text)
+{
+    if (!readyToWrite(text))
+        return;
+    append(text, "\r\n");
+    if (text.lineEndWritesOut)
+        writeOut(text);
+}
+
+void createWrite(TextHandle& text)
+{
+    if (ioResult != 0)
+        return;
+    if (text.name == nullptr)
+        return setIoResult(nameNotBound);
+    if (text.mode != HandleMode::closed)
+        closeText(text);
+    text.mode = HandleMode::writing;
+    text.position = 0;
+    text.file = osCreateWrite(text.name);
+    if (text.file == noOsFile) {
+        setIoResult(mapOsError(osLastError()));
+        text.mode = HandleMode::closed;
+    }
+}
