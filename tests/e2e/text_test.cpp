@@ -1,0 +1,208 @@
+#include "harness.h"
+#include "report.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using e2e::Console;
+using e2e::Entry;
+using e2e::Setup;
+using Slots = std::array<std::int32_t, 5>;
+
+constexpr int wholeRun = -1;
+
+struct Case {
+    const char* name;
+    Setup setup;
+    Slots read = {1, 2, 3, 4, 5};
+    int linesShown = wholeRun;  // transcript lines before the report
+    int number = 0;             // the report's number and the exit status; 0: no report
+    int chainLines = 2;
+    bool consoleSilent = false;  // standard output takes nothing at all
+    Entry output = Entry::File;
+    std::optional<std::string> outputBytes{};  // by default the doubled slots
+    mode_t outputMode = 0644;
+};
+
+// Names the case in failure messages instead of dumping its bytes.
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+Slots doubled(const Slots& read)
+{
+    Slots result{};
+    for (std::size_t i = 0; i < read.size(); ++i)
+        result[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(read[i]) * 2U);
+    return result;
+}
+
+std::string crlfLines(const std::vector<std::string>& lines, std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count && i < lines.size(); ++i)
+        text += lines[i] + "\r\n";
+    return text;
+}
+
+std::string transcript(const Slots& read, int linesShown)
+{
+    std::vector<std::string> lines = {"Programma Pascal di Input/Output da/su file",
+                                      "*** a - lettura dei dati dal file di input"};
+    for (const auto value : read)
+        lines.push_back(std::to_string(value));
+    lines.push_back("*** b - elaborazione dei dati");
+    lines.push_back("raddoppio ogni elemento del vettore\"");
+    lines.push_back("*** c - memorizzazione del risultato sul file di output");
+    for (const auto value : doubled(read))
+        lines.push_back(std::to_string(value));
+    return crlfLines(lines, linesShown == wholeRun ? lines.size()
+                                                   : static_cast<std::size_t>(linesShown));
+}
+
+std::string fileLines(const Slots& slots)
+{
+    std::vector<std::string> lines;
+    for (const auto value : slots)
+        lines.push_back(std::to_string(value));
+    return crlfLines(lines, lines.size());
+}
+
+const std::string thousandLines = [] {
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += "old line " + std::to_string(i) + "\r\n";
+    return text;
+}();
+
+const std::string unchanged = "old\r\n";
+const std::vector<std::string> flockHeld(const char* name)
+{
+    return {"flock", name};
+}
+std::vector<std::string> failingWrite(int which)
+{
+    return {"strace", "-qq", "-o", "/dev/null", "-e", "trace=write",
+            "-e", "inject=write:error=EIO:when=" + std::to_string(which), "--"};
+}
+
+const Case cases[] = {
+    {.name = "StandardRun", .setup = {}},
+    {.name = "NewFileModeFromUmaskZero", .setup = {.umask = 0}, .outputMode = 0666},
+    {.name = "SignsAndBases", .setup = {.inputBytes = "+7 $1F 007 %101 -$1f"},
+     .read = {7, 31, 7, 5, -31}},
+    {.name = "Extremes",
+     .setup = {.inputBytes = "2147483647\n-2147483648\n$FFFFFFFF\n$7FFFFFFF\n-$FFFFFFFF\n"},
+     .read = {2147483647, -2147483647 - 1, -1, 2147483647, 1}},
+    {.name = "DoublingWraps", .setup = {.inputBytes = "1073741824 2147483647 -2147483648 -1 0"},
+     .read = {1073741824, 2147483647, -2147483647 - 1, -1, 0}},
+    {.name = "AnySeparators", .setup = {.inputBytes = "\r\n\t1 2\r3\t\t4\n\n5"}},
+    {.name = "TokenCutAfter255Bytes",
+     .setup = {.inputBytes = std::string(255, '0') + "5 1 2 3"}, .read = {0, 5, 1, 2, 3}},
+    {.name = "TokenAcrossBufferFill", .setup = {.inputBytes = std::string(253, ' ') + "12345 6 7 8 9"},
+     .read = {12345, 6, 7, 8, 9}},
+    {.name = "RestAfterFifthIgnored", .setup = {.inputBytes = "1 2 3 4 5 x --5 \x1A"}},
+    {.name = "SparseHugeInputReadsOnlyItsStart",
+     .setup = {.inputBytes = "1 2 3 4 5 ", .inputLength = std::uintmax_t{64} << 30}},
+    {.name = "ArgumentsChangeNothing", .setup = {.arguments = {"-h", "input.txt"}}},
+    {.name = "LongerOldOutputTruncatedModeKept",
+     .setup = {.output = Entry::File, .outputBytes = thousandLines, .outputMode = 0600},
+     .outputMode = 0600},
+
+    {.name = "NoInputFile", .setup = {.input = Entry::Missing}, .linesShown = 2, .number = 2,
+     .output = Entry::Missing},
+    {.name = "InputIsDirectory", .setup = {.input = Entry::Directory}, .linesShown = 2,
+     .number = 5, .output = Entry::Missing},
+    {.name = "UnreadableInput",
+     .setup = {.inputMode = 0, .unprivileged = true, .directoryMode = 0777}, .linesShown = 2,
+     .number = 5, .output = Entry::Missing},
+    {.name = "InputHeldByAnotherProcess", .setup = {.wrapper = flockHeld("input.txt")},
+     .linesShown = 2, .number = 5, .output = Entry::Missing},
+    {.name = "EmptyInput", .setup = {.inputBytes = ""}, .linesShown = 2, .number = 106,
+     .output = Entry::Missing},
+    {.name = "FewerThanFive", .setup = {.inputBytes = "1\n2\n3\n"}, .linesShown = 5,
+     .number = 106, .output = Entry::Missing},
+    {.name = "LetterAmongNumbers", .setup = {.inputBytes = "1\n2\nx\n4\n5\n"}, .linesShown = 4,
+     .number = 106, .output = Entry::Missing},
+    {.name = "DecimalBeyondRange", .setup = {.inputBytes = "2147483648 1 2 3 4"},
+     .linesShown = 2, .number = 106, .output = Entry::Missing},
+    {.name = "Commas", .setup = {.inputBytes = "1,2,3,4,5"}, .linesShown = 2, .number = 106,
+     .output = Entry::Missing},
+    {.name = "ByteOrderMark", .setup = {.inputBytes = "\xEF\xBB\xBF" "1 2 3 4 5"},
+     .linesShown = 2, .number = 106, .output = Entry::Missing},
+    {.name = "CtrlZAfterFifthDigits", .setup = {.inputBytes = "1 2 3 4 5\x1A"}, .linesShown = 6,
+     .number = 106, .output = Entry::Missing},
+
+    {.name = "OutputIsDirectory", .setup = {.output = Entry::Directory}, .linesShown = 10,
+     .number = 5, .output = Entry::Directory},
+    {.name = "ReadOnlyOutputKept",
+     .setup = {.output = Entry::File, .outputBytes = unchanged, .outputMode = 0444,
+               .unprivileged = true, .directoryMode = 0777},
+     .linesShown = 10, .number = 5, .outputBytes = unchanged, .outputMode = 0444},
+    {.name = "DirectoryNotWritable", .setup = {.unprivileged = true, .directoryMode = 0555},
+     .linesShown = 10, .number = 5, .output = Entry::Missing},
+    {.name = "OutputHeldByAnotherProcessKept",
+     .setup = {.output = Entry::File, .outputBytes = unchanged,
+               .wrapper = flockHeld("output.txt")},
+     .linesShown = 10, .number = 5, .outputBytes = unchanged},
+    {.name = "OutputOnFullDevice", .setup = {.output = Entry::LinkToDevFull}, .number = 101,
+     .output = Entry::LinkToDevFull},
+
+    {.name = "ConsoleClosed", .setup = {.console = Console::Closed}, .number = 101,
+     .consoleSilent = true, .output = Entry::Missing},
+    {.name = "ConsoleFull", .setup = {.console = Console::DevFull}, .number = 101,
+     .consoleSilent = true, .output = Entry::Missing},
+    {.name = "ConsoleReaderGone", .setup = {.console = Console::ReaderGone}, .number = 101,
+     .consoleSilent = true, .output = Entry::Missing},
+    {.name = "BannerLineFails", .setup = {.wrapper = failingWrite(1)}, .linesShown = 0,
+     .number = 101, .chainLines = 1, .output = Entry::Missing},
+    {.name = "ConsoleFailsInWritingStep", .setup = {.wrapper = failingWrite(11)},
+     .linesShown = 10, .number = 101, .outputBytes = ""},
+};
+
+class TextProgram : public testing::TestWithParam<Case> {};
+
+TEST_P(TextProgram, BehavesAsSpecified)
+{
+    const Case& c = GetParam();
+    const auto outcome = e2e::run(VECDOUBLE_TEXT, c.setup);
+
+    EXPECT_EQ(outcome.signal, 0);
+    EXPECT_EQ(outcome.exitStatus, c.number);
+    EXPECT_EQ(outcome.errors, "");
+    if (c.consoleSilent) {
+        EXPECT_EQ(outcome.console, "");
+    } else {
+        const std::string shown = transcript(c.read, c.linesShown);
+        ASSERT_EQ(e2e::visible(outcome.console.substr(0, shown.size())), e2e::visible(shown));
+        const std::string rest = outcome.console.substr(shown.size());
+        if (c.number == 0) {
+            EXPECT_EQ(e2e::visible(rest), "");
+        } else {
+            const auto report = e2e::parseReport(rest);
+            ASSERT_TRUE(report) << e2e::visible(rest);
+            EXPECT_EQ(report->number, c.number);
+            EXPECT_EQ(report->chain.size(), static_cast<std::size_t>(c.chainLines));
+        }
+    }
+    ASSERT_EQ(outcome.output, c.output);
+    if (c.output == Entry::File) {
+        EXPECT_EQ(e2e::visible(outcome.outputBytes),
+                  e2e::visible(c.outputBytes.value_or(fileLines(doubled(c.read)))));
+        EXPECT_EQ(outcome.outputMode, c.outputMode) << std::oct << outcome.outputMode;
+    }
+    EXPECT_TRUE(outcome.leftovers.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextProgram, testing::ValuesIn(cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
