@@ -1,0 +1,143 @@
+#include "harness.h"
+#include "report.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+constexpr int anyChain = -1;
+
+struct Case {
+    const char* failure;
+    int number;      // 0: no report, the default action of the signal
+    int chainLines;
+    int signal = 0;  // the signal that ends the process when there is no report
+};
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.failure;
+}
+
+const Case cases[] = {
+    {"driver-io", 106, 1},
+    {"step-io", 101, 2},
+    {"divide", 200, 2},
+    {"float-divide", 200, 2},
+    {"float-overflow", 205, 2},
+    {"float-underflow", 206, 2},
+    {"float-invalid", 207, 2},
+    {"null-write", 216, 2},
+    {"recursion", 202, anyChain},
+    {"illegal", 217, 2},
+    {"breakpoint", 217, 2},
+    {"bus", 217, 2},
+    {"integer-overflow", 215, anyChain},
+    {"subscript", 201, anyChain},
+    {"float-inexact", 0, 0, SIGFPE},
+    {"sent-segv", 0, 0, SIGSEGV},
+};
+
+class FaultReport : public testing::TestWithParam<Case> {};
+
+TEST_P(FaultReport, StopsWithTheNumber)
+{
+    const Case& c = GetParam();
+    const auto outcome = e2e::run(VECDOUBLE_FAULT_PROBE, {.arguments = {c.failure}});
+
+    EXPECT_EQ(outcome.errors, "");
+    if (c.number == 0) {
+        EXPECT_EQ(outcome.signal, c.signal);
+        EXPECT_EQ(outcome.console, "");
+        return;
+    }
+    EXPECT_EQ(outcome.signal, 0);
+    EXPECT_EQ(outcome.exitStatus, c.number);
+    const auto report = e2e::parseReport(outcome.console);
+    ASSERT_TRUE(report) << e2e::visible(outcome.console);
+    EXPECT_EQ(report->number, c.number);
+    if (c.chainLines == anyChain) {
+        EXPECT_GE(report->chain.size(), 1U);
+        EXPECT_LE(report->chain.size(), 257U);
+    } else {
+        EXPECT_EQ(report->chain.size(), static_cast<std::size_t>(c.chainLines));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, FaultReport, testing::ValuesIn(cases),
+                         [](const auto& info) {
+                             std::string name = info.param.failure;
+                             for (auto& c : name)
+                                 if (c == '-')
+                                     c = '_';
+                             return name;
+                         });
+
+TEST(FaultReport, AFaultDuringAStopEndsWithTheStopsNumber)
+{
+    const auto outcome = e2e::run(VECDOUBLE_FAULT_PROBE, {.arguments = {"fault-in-stop"}});
+    EXPECT_EQ(outcome.signal, 0);
+    EXPECT_EQ(outcome.exitStatus, 150);
+    EXPECT_EQ(outcome.console, "Runtime error 150 at 0x00001234\r\n  0x00001234\r\n");
+}
+
+TEST(FaultReport, ChainStopsAtNineLinesOnACharacterDevice)
+{
+    // /dev/null is a character device, so the report is cut, though nobody sees it:
+    // what can be checked is that the stop still exits with its number.
+    const auto outcome = e2e::run(VECDOUBLE_FAULT_PROBE,
+                                  {.arguments = {"recursion"},
+                                   .wrapper = {"sh", "-c", "exec \"$0\" \"$@\" >/dev/null"}});
+    EXPECT_EQ(outcome.exitStatus, 202);
+}
+
+// The routines of the report's locations as a developer finds them, one
+// addr2line line each.
+std::vector<std::string> routines(const std::string& program, const e2e::Report& report)
+{
+    std::ostringstream command;
+    command << "addr2line -f -C -e " << program << std::hex << " 0x" << report.location;
+    for (const auto location : report.chain)
+        command << " 0x" << location;
+    std::vector<std::string> names;
+    if (FILE* pipe = ::popen(command.str().c_str(), "r")) {
+        char line[512];
+        for (int i = 0; std::fgets(line, sizeof line, pipe) != nullptr; ++i)
+            if (i % 2 == 0)
+                names.emplace_back(line);
+        ::pclose(pipe);
+    }
+    return names;
+}
+
+TEST(ReportLocations, NameTheRoutinesThatRanTheFailingCalls)
+{
+    const auto step = e2e::run(VECDOUBLE_TEXT, {.input = e2e::Entry::Missing});
+    const auto stepReport = e2e::parseReport(
+        step.console.substr(step.console.find("Runtime error")));
+    ASSERT_TRUE(stepReport);
+    EXPECT_THAT(routines(VECDOUBLE_TEXT, *stepReport),
+                ElementsAre(StartsWith("readStep("), HasSubstr("::driver("),
+                            StartsWith("startProgram(")));
+
+    const auto fault = e2e::run(VECDOUBLE_FAULT_PROBE, {.arguments = {"null-write"}});
+    const auto faultReport = e2e::parseReport(fault.console);
+    ASSERT_TRUE(faultReport);
+    EXPECT_THAT(routines(VECDOUBLE_FAULT_PROBE, *faultReport),
+                ElementsAre(HasSubstr("::failingStep("), HasSubstr("::probeDriver("),
+                            StartsWith("startProgram(")));
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// A stand-in for vecdouble-text's driver that fails on purpose, so that the
+// run-time error report of every fault kind and of both kinds of failing
+// statement can be checked. The failure is named by the first argument.
+
+#include "io_check.h"
+#include "text_handle.h"
+
+#include <fcntl.h>
+#include <fenv.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+std::string_view failure;
+volatile int zero = 0;
+volatile int seven = 7;
+volatile double zeroPoint = 0.0;
+volatile double tiny = 1e-300;
+volatile double huge = 1e300;
+volatile double sink;
+volatile bool deeper = true;
+
+// A fault code that this processor cannot raise, delivered as if it had.
+void raiseAsFault(int signal, int code)
+{
+    siginfo_t info{};
+    info.si_signo = signal;
+    info.si_code = code;
+    ::syscall(SYS_rt_tgsigqueueinfo, ::getpid(), ::gettid(), signal, &info);
+}
+
+REPORTED_ROUTINE int recurse(int depth)
+{
+    volatile char frame[256];
+    frame[0] = static_cast<char>(depth);
+    return deeper ? recurse(depth + 1) + frame[0] : 0;
+}
+
+REPORTED_ROUTINE void failingStep()
+{
+    if (failure == "step-io") {
+        setIoResult(101);
+        ioCheck();
+    } else if (failure == "divide") {
+        sink = seven / zero;
+    } else if (failure == "float-divide") {
+        feenableexcept(FE_DIVBYZERO);
+        sink = 1.0 / zeroPoint;
+    } else if (failure == "float-overflow") {
+        feenableexcept(FE_OVERFLOW);
+        sink = huge * huge;
+    } else if (failure == "float-underflow") {
+        feenableexcept(FE_UNDERFLOW);
+        sink = tiny * tiny;
+    } else if (failure == "float-invalid") {
+        feenableexcept(FE_INVALID);
+        sink = zeroPoint / zeroPoint;
+    } else if (failure == "float-inexact") {
+        feenableexcept(FE_INEXACT);
+        sink = 1.0 / (zeroPoint + 3.0);
+    } else if (failure == "null-write") {
+        *static_cast<volatile int*>(nullptr) = 1;
+    } else if (failure == "recursion") {
+        sink = recurse(0);
+    } else if (failure == "illegal") {
+        __builtin_trap();
+    } else if (failure == "breakpoint") {
+#if defined(__x86_64__)
+        asm volatile("int3");
+#elif defined(__aarch64__)
+        asm volatile("brk #0");
+#endif
+    } else if (failure == "bus") {
+        char name[] = "/tmp/vecdouble-probe-XXXXXX";
+        const int file = ::mkstemp(name);
+        ::unlink(name);
+        auto* mapped = static_cast<volatile char*>(
+            ::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, file, 0));
+        sink = mapped[0];
+    } else if (failure == "integer-overflow") {
+        raiseAsFault(SIGFPE, FPE_INTOVF);
+    } else if (failure == "subscript") {
+        raiseAsFault(SIGFPE, FPE_FLTSUB);
+    } else if (failure == "sent-segv") {
+        ::raise(SIGSEGV);
+    } else if (failure == "fault-in-stop") {
+        // The call chain starts at a frame that cannot be read.
+        errorStop(150, 0x1234, reinterpret_cast<const void*>(16));
+    }
+}
+
+REPORTED_ROUTINE void probeDriver()
+{
+    if (failure == "driver-io") {
+        setIoResult(106);
+        ioCheck();
+    }
+    failingStep();
+    writeString(consoleText, "no failure");
+    writeLineEnd(consoleText);
+    ioCheck();
+    programExit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    failure = argc > 1 ? argv[1] : "";
+    startProgram(probeDriver);
+}
