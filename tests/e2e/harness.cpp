@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 namespace e2e {
 namespace {
 
-constexpr uid_t nobody = 65534;
 constexpr auto timeLimit = std::chrono::seconds(30);
 
 void writeFile(const fs::path& path, const std::string& bytes, mode_t mode)
