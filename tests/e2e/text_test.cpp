@@ -1,6 +1,7 @@
 #include "harness.h"
 #include "report.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -88,10 +89,10 @@ const std::vector<std::string> flockHeld(const char* name)
 {
     return {"flock", name};
 }
-std::vector<std::string> failingWrite(int which)
+std::vector<std::string> failing(const char* call, int which)
 {
-    return {"strace", "-qq", "-o", "/dev/null", "-e", "trace=write",
-            "-e", "inject=write:error=EIO:when=" + std::to_string(which), "--"};
+    return {"strace", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + call,
+            "-e", std::string("inject=") + call + ":error=EIO:when=" + std::to_string(which), "--"};
 }
 
 const Case cases[] = {
@@ -138,6 +139,12 @@ const Case cases[] = {
      .output = Entry::Missing},
     {.name = "ByteOrderMark", .setup = {.inputBytes = "\xEF\xBB\xBF" "1 2 3 4 5"},
      .linesShown = 2, .number = 106, .output = Entry::Missing},
+    {.name = "ReadErrorBeforeAToken", .setup = {.wrapper = failing("read", 1)},
+     .linesShown = 2, .number = 106, .output = Entry::Missing},
+    // The first fill ends inside "12"; the second fails, and what was taken is still a number.
+    {.name = "ReadErrorWithinANumber",
+     .setup = {.inputBytes = std::string(254, ' ') + "12 3 4 5 6", .wrapper = failing("read", 2)},
+     .linesShown = 2, .number = 1117, .output = Entry::Missing},
     {.name = "CtrlZAfterFifthDigits", .setup = {.inputBytes = "1 2 3 4 5\x1A"}, .linesShown = 6,
      .number = 106, .output = Entry::Missing},
 
@@ -162,9 +169,9 @@ const Case cases[] = {
      .consoleSilent = true, .output = Entry::Missing},
     {.name = "ConsoleReaderGone", .setup = {.console = Console::ReaderGone}, .number = 101,
      .consoleSilent = true, .output = Entry::Missing},
-    {.name = "BannerLineFails", .setup = {.wrapper = failingWrite(1)}, .linesShown = 0,
+    {.name = "BannerLineFails", .setup = {.wrapper = failing("write", 1)}, .linesShown = 0,
      .number = 101, .chainLines = 1, .output = Entry::Missing},
-    {.name = "ConsoleFailsInWritingStep", .setup = {.wrapper = failingWrite(11)},
+    {.name = "ConsoleFailsInWritingStep", .setup = {.wrapper = failing("write", 11)},
      .linesShown = 10, .number = 101, .outputBytes = ""},
 };
 
@@ -176,7 +183,7 @@ TEST_P(TextProgram, BehavesAsSpecified)
     const auto outcome = e2e::run(VECDOUBLE_TEXT, c.setup);
 
     EXPECT_EQ(outcome.signal, 0);
-    EXPECT_EQ(outcome.exitStatus, c.number);
+    EXPECT_EQ(outcome.exitStatus, c.number & 0xFF) << "the platform keeps the low 8 bits";
     EXPECT_EQ(outcome.errors, "");
     if (c.consoleSilent) {
         EXPECT_EQ(outcome.console, "");
@@ -204,5 +211,21 @@ TEST_P(TextProgram, BehavesAsSpecified)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextProgram, testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextProgram, TwoRunsAtOnceNeverMixTheirResults)
+{
+    const e2e::Setup together = {
+        .console = Console::File,
+        .wrapper = {"sh", "-c",
+                    "\"$0\" >/dev/null & first=$!; \"$0\" >/dev/null; second=$?; "
+                    "wait $first; echo $? $second"}};
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const auto outcome = e2e::run(VECDOUBLE_TEXT, together);
+        EXPECT_THAT(outcome.console, testing::AnyOf("0 0\n", "0 5\n", "5 0\n")) << attempt;
+        ASSERT_EQ(outcome.output, Entry::File) << attempt;
+        EXPECT_EQ(e2e::visible(outcome.outputBytes), e2e::visible(fileLines({2, 4, 6, 8, 10})))
+            << attempt;
+    }
+}
 
 }  // namespace
