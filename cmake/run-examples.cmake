@@ -1,6 +1,6 @@
-# Runs each program of PROGRAMS in a scratch directory of its own under
-# SCRATCH, on a copy of EXAMPLE_INPUT, and shows what it printed and stored.
-foreach(program IN LISTS PROGRAMS)
+# Runs each program in a scratch directory of its own under SCRATCH, on a
+# copy of EXAMPLE_INPUT, and shows what it printed and stored.
+foreach(program IN ITEMS "${STREAM_PROGRAM}" "${TEXT_PROGRAM}")
   get_filename_component(name "${program}" NAME)
   set(dir "${SCRATCH}/${name}")
   file(REMOVE_RECURSE "${dir}")
