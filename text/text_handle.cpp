@@ -6,8 +6,6 @@ TextHandle reportText;
 
 namespace {
 
-constexpr std::uint16_t fileNotOpen = 103;
-
 void openOnStandardOutput(TextHandle& text)
 {
     bindName(text, "");
@@ -48,6 +46,25 @@ void bindName(TextHandle& text, const char* name)
     text.position = 0;
     text.end = 0;
     text.lineEndWritesOut = false;
+}
+
+void openText(TextHandle& text, HandleMode mode, OsFile (*platformOpen)(const char* name))
+{
+    if (ioResult != 0)
+        return;
+    if (text.name == nullptr)
+        return setIoResult(nameNotBound);
+    if (text.mode != HandleMode::closed)
+        closeText(text);
+    text.mode = mode;
+    text.position = 0;
+    text.end = 0;
+    text.lineEndWritesOut = false;
+    text.file = platformOpen(text.name);
+    if (text.file == noOsFile) {
+        setIoResult(mapOsError(osLastError()));
+        text.mode = HandleMode::closed;
+    }
 }
 
 void closeText(TextHandle& text)

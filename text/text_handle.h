@@ -14,6 +14,14 @@ enum class HandleMode : std::uint8_t { closed, reading, writing };
 
 inline constexpr std::uint16_t textBufferSize = 256;
 
+// The handle's own error numbers; the platform's come through mapOsError.
+inline constexpr std::uint16_t writeOutFailed = 101;
+inline constexpr std::uint16_t nameNotBound = 102;
+inline constexpr std::uint16_t fileNotOpen = 103;
+inline constexpr std::uint16_t fileNotOpenForInput = 104;
+inline constexpr std::uint16_t fileNotOpenForOutput = 105;
+inline constexpr std::uint16_t invalidNumber = 106;
+
 struct TextHandle {
     const char* name = nullptr;  // none until bindName
     HandleMode mode = HandleMode::closed;
@@ -43,6 +51,8 @@ void writeInteger(TextHandle& text, std::int32_t value);
 void writeLineEnd(TextHandle& text);
 // Internal: hands the buffered bytes to the platform, whatever ioResult holds.
 void writeOut(TextHandle& text);
+// Internal: what openRead and createWrite share, with the platform's open call.
+void openText(TextHandle& text, HandleMode mode, OsFile (*platformOpen)(const char* name));
 
 // The one place where an operation records its failure.
 void setIoResult(std::uint16_t number);

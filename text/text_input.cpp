@@ -3,10 +3,6 @@
 
 namespace {
 
-constexpr std::uint16_t nameNotBound = 102;
-constexpr std::uint16_t fileNotOpen = 103;
-constexpr std::uint16_t fileNotOpenForInput = 104;
-constexpr std::uint16_t invalidNumber = 106;
 constexpr std::size_t tokenLimit = 255;
 
 bool readyToRead(TextHandle& text)
@@ -47,21 +43,7 @@ bool isSeparator(int byte)
 
 void openRead(TextHandle& text)
 {
-    if (ioResult != 0)
-        return;
-    if (text.name == nullptr)
-        return setIoResult(nameNotBound);
-    if (text.mode != HandleMode::closed)
-        closeText(text);
-    text.mode = HandleMode::reading;
-    text.position = 0;
-    text.end = 0;
-    text.lineEndWritesOut = false;
-    text.file = osOpenRead(text.name);
-    if (text.file == noOsFile) {
-        setIoResult(mapOsError(osLastError()));
-        text.mode = HandleMode::closed;
-    }
+    openText(text, HandleMode::reading, osOpenRead);
 }
 
 std::int32_t readInteger(TextHandle& text)

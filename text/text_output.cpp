@@ -5,11 +5,6 @@
 
 namespace {
 
-constexpr std::uint16_t writeOutFailed = 101;
-constexpr std::uint16_t nameNotBound = 102;
-constexpr std::uint16_t fileNotOpen = 103;
-constexpr std::uint16_t fileNotOpenForOutput = 105;
-
 // Signal-safe.
 bool readyToWrite(TextHandle& text)
 {
@@ -86,17 +81,5 @@ void writeLineEnd(TextHandle& text)
 
 void createWrite(TextHandle& text)
 {
-    if (ioResult != 0)
-        return;
-    if (text.name == nullptr)
-        return setIoResult(nameNotBound);
-    if (text.mode != HandleMode::closed)
-        closeText(text);
-    text.mode = HandleMode::writing;
-    text.position = 0;
-    text.file = osCreateWrite(text.name);
-    if (text.file == noOsFile) {
-        setIoResult(mapOsError(osLastError()));
-        text.mode = HandleMode::closed;
-    }
+    openText(text, HandleMode::writing, osCreateWrite);
 }
