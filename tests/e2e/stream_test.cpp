@@ -1,3 +1,4 @@
+#include "expected.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ namespace {
 using e2e::Console;
 using e2e::Entry;
 using e2e::Setup;
-using Slots = std::array<std::int32_t, 5>;
+using e2e::Slots;
 
 enum class Shown { Transcript, Nothing, Bytes };
 
@@ -23,41 +24,9 @@ struct Case {
     Shown console = Shown::Transcript;
     std::string consoleBytes{};
     Entry output = Entry::File;
-    std::optional<std::string> outputBytes{};  // by default the doubled slots
+    std::optional<std::string> outputBytes{};  // by default what the slots give
     mode_t outputMode = 0644;
 };
-
-Slots doubled(const Slots& read)
-{
-    Slots result{};
-    for (std::size_t i = 0; i < read.size(); ++i)
-        result[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(read[i]) * 2U);
-    return result;
-}
-
-std::string echoes(const Slots& slots)
-{
-    std::string text;
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        text += std::to_string(i + 1) + " - " + std::to_string(slots[i]) + "\n";
-    return text;
-}
-
-std::string transcript(const Slots& read)
-{
-    return "Programma C++ di Input/Output da/su file \n"
-           "*** a - lettura dei dati dal file di input \n" + echoes(read) +
-           "*** b - elaborazione dei dati \n" + echoes(doubled(read)) +
-           "*** c - memorizzazione del risultato sul file di output \n" + echoes(doubled(read));
-}
-
-std::string lines(const Slots& slots)
-{
-    std::string text;
-    for (const auto value : slots)
-        text += std::to_string(value) + "\n";
-    return text;
-}
 
 const std::string thousandLines = [] {
     std::string text;
@@ -128,7 +97,7 @@ TEST_P(StreamProgram, BehavesAsSpecified)
 
     EXPECT_EQ(outcome.signal, 0);
     EXPECT_EQ(outcome.exitStatus, 0);
-    const std::string console = c.console == Shown::Transcript ? transcript(c.read)
+    const std::string console = c.console == Shown::Transcript ? e2e::streamTranscript(c.read)
                                 : c.console == Shown::Bytes    ? c.consoleBytes
                                                                : std::string();
     EXPECT_EQ(e2e::visible(outcome.console), e2e::visible(console));
@@ -136,7 +105,7 @@ TEST_P(StreamProgram, BehavesAsSpecified)
     ASSERT_EQ(outcome.output, c.output);
     if (c.output == Entry::File) {
         EXPECT_EQ(e2e::visible(outcome.outputBytes),
-                  e2e::visible(c.outputBytes.value_or(lines(doubled(c.read)))));
+                  e2e::visible(c.outputBytes.value_or(e2e::streamOutput(c.read))));
         EXPECT_EQ(outcome.outputMode, c.outputMode) << std::oct << outcome.outputMode;
     }
     EXPECT_TRUE(outcome.leftovers.empty());

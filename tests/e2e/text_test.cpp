@@ -1,3 +1,4 @@
+#include "expected.h"
 #include "harness.h"
 #include "report.h"
 
@@ -15,7 +16,7 @@ namespace {
 using e2e::Console;
 using e2e::Entry;
 using e2e::Setup;
-using Slots = std::array<std::int32_t, 5>;
+using e2e::Slots;
 
 constexpr int wholeRun = -1;
 
@@ -28,7 +29,7 @@ struct Case {
     int chainLines = 2;
     bool consoleSilent = false;  // standard output takes nothing at all
     Entry output = Entry::File;
-    std::optional<std::string> outputBytes{};  // by default the doubled slots
+    std::optional<std::string> outputBytes{};  // by default what the slots give
     mode_t outputMode = 0644;
 };
 
@@ -38,43 +39,11 @@ void PrintTo(const Case& c, std::ostream* out)
     *out << c.name;
 }
 
-Slots doubled(const Slots& read)
-{
-    Slots result{};
-    for (std::size_t i = 0; i < read.size(); ++i)
-        result[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(read[i]) * 2U);
-    return result;
-}
-
-std::string crlfLines(const std::vector<std::string>& lines, std::size_t count)
-{
-    std::string text;
-    for (std::size_t i = 0; i < count && i < lines.size(); ++i)
-        text += lines[i] + "\r\n";
-    return text;
-}
-
 std::string transcript(const Slots& read, int linesShown)
 {
-    std::vector<std::string> lines = {"Programma Pascal di Input/Output da/su file",
-                                      "*** a - lettura dei dati dal file di input"};
-    for (const auto value : read)
-        lines.push_back(std::to_string(value));
-    lines.push_back("*** b - elaborazione dei dati");
-    lines.push_back("raddoppio ogni elemento del vettore\"");
-    lines.push_back("*** c - memorizzazione del risultato sul file di output");
-    for (const auto value : doubled(read))
-        lines.push_back(std::to_string(value));
-    return crlfLines(lines, linesShown == wholeRun ? lines.size()
-                                                   : static_cast<std::size_t>(linesShown));
-}
-
-std::string fileLines(const Slots& slots)
-{
-    std::vector<std::string> lines;
-    for (const auto value : slots)
-        lines.push_back(std::to_string(value));
-    return crlfLines(lines, lines.size());
+    const auto lines = e2e::textLines(read);
+    return e2e::crlfLines(lines, linesShown == wholeRun ? lines.size()
+                                                        : static_cast<std::size_t>(linesShown));
 }
 
 const std::string thousandLines = [] {
@@ -203,7 +172,7 @@ TEST_P(TextProgram, BehavesAsSpecified)
     ASSERT_EQ(outcome.output, c.output);
     if (c.output == Entry::File) {
         EXPECT_EQ(e2e::visible(outcome.outputBytes),
-                  e2e::visible(c.outputBytes.value_or(fileLines(doubled(c.read)))));
+                  e2e::visible(c.outputBytes.value_or(e2e::textOutput(c.read))));
         EXPECT_EQ(outcome.outputMode, c.outputMode) << std::oct << outcome.outputMode;
     }
     EXPECT_TRUE(outcome.leftovers.empty());
@@ -223,7 +192,7 @@ TEST(TextProgram, TwoRunsAtOnceNeverMixTheirResults)
         const auto outcome = e2e::run(VECDOUBLE_TEXT, together);
         EXPECT_THAT(outcome.console, testing::AnyOf("0 0\n", "0 5\n", "5 0\n")) << attempt;
         ASSERT_EQ(outcome.output, Entry::File) << attempt;
-        EXPECT_EQ(e2e::visible(outcome.outputBytes), e2e::visible(fileLines({2, 4, 6, 8, 10})))
+        EXPECT_EQ(e2e::visible(outcome.outputBytes), e2e::visible(e2e::textOutput({1, 2, 3, 4, 5})))
             << attempt;
     }
 }
