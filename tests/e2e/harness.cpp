@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -70,10 +71,101 @@ void place(const fs::path& path, Entry entry, const std::string& bytes, mode_t m
     ::_exit(127);
 }
 
+constexpr const char* ownStartKinds = "openat,write,newfstatat";
+
+bool isOwnStart(const Call& call)
+{
+    return call.arguments.starts_with("1,") || call.arguments.find("\"input.txt\"") != std::string::npos;
+}
+
+struct Trace {
+    std::vector<Call> calls;
+    std::size_t ownStart = 0;
+};
+
+Trace trace(const std::string& program, Setup setup, const std::string& kinds)
+{
+    char log[] = "/tmp/vecdouble-trace-XXXXXX";
+    ::close(::mkstemp(log));
+    setup.fault = {};
+    setup.wrapper.insert(setup.wrapper.begin(), {"strace", "-f", "-qq", "-s", "0", "-o", log,
+                                                 "-e", "trace=" + kinds + "," + ownStartKinds,
+                                                 "--"});
+    run(program, setup);
+
+    static const std::regex line(R"(^(?:\d+\s+)?(\w+)\((.*)\)\s+=\s+(\S+).*$)");
+    Trace result;
+    std::ifstream in(log);
+    bool started = false;
+    for (std::string text; std::getline(in, text);) {
+        std::smatch match;
+        if (!std::regex_match(text, match, line))
+            continue;
+        Call call{match[1].str(), match[2].str(), match[3].str()};
+        if (!started && isOwnStart(call)) {
+            started = true;
+            result.ownStart = result.calls.size();
+        }
+        result.calls.push_back(call);
+    }
+    ::unlink(log);
+    if (!started)
+        result.ownStart = result.calls.size();
+    return result;
+}
+
+// strace in front of the program, failing the fault's call at its absolute count.
+std::vector<std::string> injection(const std::string& program, const Setup& setup)
+{
+    const Trace traced = trace(program, setup, setup.fault.call);
+    int before = 0;
+    for (std::size_t i = 0; i < traced.ownStart; ++i)
+        before += traced.calls[i].name == setup.fault.call;
+    const std::string when = std::to_string(before + setup.fault.occurrence);
+    return {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + setup.fault.call,
+            "-e", "inject=" + setup.fault.call + ":" + setup.fault.outcome + ":when=" + when,
+            "--"};
+}
+
 }  // namespace
+
+std::vector<Call> ownCalls(const std::string& program, const Setup& setup, const std::string& kinds)
+{
+    Trace traced = trace(program, setup, kinds);
+    std::vector<Call> calls;
+    for (std::size_t i = traced.ownStart; i < traced.calls.size(); ++i)
+        calls.push_back(traced.calls[i]);
+    return calls;
+}
+
+std::string commandLine(const std::string& program, const Setup& setup)
+{
+    std::string line;
+    auto words = setup.wrapper;
+    if (!setup.fault.call.empty()) {
+        const auto injected = injection(program, setup);
+        words.insert(words.begin(), injected.begin(), injected.end());
+    }
+    words.push_back(program);
+    words.insert(words.end(), setup.arguments.begin(), setup.arguments.end());
+    for (const auto& word : words) {
+        if (!line.empty())
+            line += ' ';
+        line.append("'").append(word).append("'");
+    }
+    return line;
+}
 
 Outcome run(const std::string& program, const Setup& setup)
 {
+    if (!setup.fault.call.empty()) {
+        Setup injected = setup;
+        const auto wrapper = injection(program, setup);
+        injected.wrapper.insert(injected.wrapper.begin(), wrapper.begin(), wrapper.end());
+        injected.fault = {};
+        return run(program, injected);
+    }
+
     char pattern[] = "/tmp/vecdouble-e2e-XXXXXX";
     if (::mkdtemp(pattern) == nullptr)
         throw std::runtime_error("mkdtemp failed");

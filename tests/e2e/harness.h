@@ -14,6 +14,15 @@ namespace e2e {
 enum class Entry { Missing, File, Directory, LinkToDevFull };
 enum class Console { File, Closed, DevFull, ReaderGone };
 
+// One system call made to fail, counted from the first call the program makes
+// on its own files (its standard output or input.txt), so that what the C
+// runtime or a sanitizer does before does not shift the count.
+struct Fault {
+    std::string call{};                  // empty: no fault
+    int occurrence = 1;                  // 1: the first such call of the program's own
+    std::string outcome = "error=EIO";   // as strace's inject= takes it
+};
+
 struct Setup {
     Entry input = Entry::File;
     std::string inputBytes = "1\n2\n3\n4\n5\n";
@@ -31,6 +40,7 @@ struct Setup {
     bool unprivileged = false;
     mode_t directoryMode = 0755;
     mode_t umask = 022;
+    Fault fault{};
 };
 
 struct Outcome {
@@ -45,6 +55,20 @@ struct Outcome {
 };
 
 Outcome run(const std::string& program, const Setup& setup);
+
+struct Call {
+    std::string name;
+    std::string arguments;
+    std::string result;
+};
+
+// The calls of the given kinds (strace's trace= list) that a run makes from
+// the first call on its own files on.
+std::vector<Call> ownCalls(const std::string& program, const Setup& setup,
+                           const std::string& kinds);
+
+// The command line that reproduces a run, for failure messages.
+std::string commandLine(const std::string& program, const Setup& setup);
 
 // The bytes with control characters escaped, for failure messages.
 std::string visible(const std::string& bytes);

@@ -58,10 +58,9 @@ const std::vector<std::string> flockHeld(const char* name)
 {
     return {"flock", name};
 }
-std::vector<std::string> failing(const char* call, int which)
+e2e::Fault failing(const char* call, int occurrence)
 {
-    return {"strace", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + call,
-            "-e", std::string("inject=") + call + ":error=EIO:when=" + std::to_string(which), "--"};
+    return {.call = call, .occurrence = occurrence};
 }
 
 const Case cases[] = {
@@ -108,11 +107,11 @@ const Case cases[] = {
      .output = Entry::Missing},
     {.name = "ByteOrderMark", .setup = {.inputBytes = "\xEF\xBB\xBF" "1 2 3 4 5"},
      .linesShown = 2, .number = 106, .output = Entry::Missing},
-    {.name = "ReadErrorBeforeAToken", .setup = {.wrapper = failing("read", 1)},
+    {.name = "ReadErrorBeforeAToken", .setup = {.fault = failing("read", 1)},
      .linesShown = 2, .number = 106, .output = Entry::Missing},
     // The first fill ends inside "12"; the second fails, and what was taken is still a number.
     {.name = "ReadErrorWithinANumber",
-     .setup = {.inputBytes = std::string(254, ' ') + "12 3 4 5 6", .wrapper = failing("read", 2)},
+     .setup = {.inputBytes = std::string(254, ' ') + "12 3 4 5 6", .fault = failing("read", 2)},
      .linesShown = 2, .number = 1117, .output = Entry::Missing},
     {.name = "CtrlZAfterFifthDigits", .setup = {.inputBytes = "1 2 3 4 5\x1A"}, .linesShown = 6,
      .number = 106, .output = Entry::Missing},
@@ -138,9 +137,9 @@ const Case cases[] = {
      .consoleSilent = true, .output = Entry::Missing},
     {.name = "ConsoleReaderGone", .setup = {.console = Console::ReaderGone}, .number = 101,
      .consoleSilent = true, .output = Entry::Missing},
-    {.name = "BannerLineFails", .setup = {.wrapper = failing("write", 1)}, .linesShown = 0,
+    {.name = "BannerLineFails", .setup = {.fault = failing("write", 1)}, .linesShown = 0,
      .number = 101, .chainLines = 1, .output = Entry::Missing},
-    {.name = "ConsoleFailsInWritingStep", .setup = {.wrapper = failing("write", 11)},
+    {.name = "ConsoleFailsInWritingStep", .setup = {.fault = failing("write", 11)},
      .linesShown = 10, .number = 101, .outputBytes = ""},
 };
 
