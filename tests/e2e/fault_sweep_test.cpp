@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
-#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -36,10 +35,9 @@ bool isShortWrite(const Injection& injection)
 std::vector<Injection> injectionsFor(const std::vector<e2e::Call>& calls)
 {
     static const std::regex lastCount(R"(, (\d+)$)");
-    std::map<std::string, int> seen;
     std::vector<Injection> injections;
     for (const auto& call : calls) {
-        const int occurrence = ++seen[call.name];
+        const int occurrence = call.occurrence;
         injections.push_back({call.name, occurrence, call.name == "openat" ? "error=EACCES" : "error=EIO"});
         std::smatch count;
         if (call.name != "write")

@@ -7,13 +7,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -47,7 +51,7 @@ void place(const fs::path& path, Entry entry, const std::string& bytes, mode_t m
     }
 }
 
-// In the child, between fork and exec: only async-signal-safe calls.
+// In the child, between fork and exec; the harness runs no other thread.
 [[noreturn]] void startChild(const fs::path& work, const Setup& setup, int console, int errors,
                              char* const* argv)
 {
@@ -65,65 +69,75 @@ void place(const fs::path& path, Entry entry, const std::string& bytes, mode_t m
     ::signal(SIGPIPE, SIG_DFL);
     ::signal(SIGXFSZ, SIG_DFL);
     ::umask(setup.umask);
+    // A sanitized build's leak check cannot work under strace, and says so on standard error.
+    if (!setup.wrapper.empty() && setup.wrapper.front() == "strace")
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     if (::chdir(work.c_str()) != 0)
         ::_exit(126);
     ::execvp(argv[0], argv);
     ::_exit(127);
 }
 
-constexpr const char* ownStartKinds = "openat,write,newfstatat";
+constexpr const char* ownFileNames[] = {"\"input.txt\"", "\"output.txt\""};
 
-bool isOwnStart(const Call& call)
+std::optional<int> descriptorOf(const Call& call)
 {
-    return call.arguments.starts_with("1,") || call.arguments.find("\"input.txt\"") != std::string::npos;
+    if (call.arguments.empty() || !std::isdigit(static_cast<unsigned char>(call.arguments[0])))
+        return std::nullopt;
+    return std::stoi(call.arguments);
 }
 
-struct Trace {
-    std::vector<Call> calls;
-    std::size_t ownStart = 0;
-};
-
-Trace trace(const std::string& program, Setup setup, const std::string& kinds)
+// Every call of the given kinds in a run, and which of them are on the program's own files.
+std::vector<std::pair<Call, bool>> trace(const std::string& program, Setup setup,
+                                         const std::string& kinds)
 {
     char log[] = "/tmp/vecdouble-trace-XXXXXX";
     ::close(::mkstemp(log));
     setup.fault = {};
     setup.wrapper.insert(setup.wrapper.begin(), {"strace", "-f", "-qq", "-s", "0", "-o", log,
-                                                 "-e", "trace=" + kinds + "," + ownStartKinds,
+                                                 "-e", "trace=" + kinds + ",openat,close",
                                                  "--"});
     run(program, setup);
 
     static const std::regex line(R"(^(?:\d+\s+)?(\w+)\((.*)\)\s+=\s+(\S+).*$)");
-    Trace result;
+    std::vector<std::pair<Call, bool>> calls;
+    std::map<std::string, int> seen;
+    std::set<int> own = {1};
     std::ifstream in(log);
-    bool started = false;
     for (std::string text; std::getline(in, text);) {
         std::smatch match;
         if (!std::regex_match(text, match, line))
             continue;
-        Call call{match[1].str(), match[2].str(), match[3].str()};
-        if (!started && isOwnStart(call)) {
-            started = true;
-            result.ownStart = result.calls.size();
+        Call call{match[1].str(), match[2].str(), match[3].str(), ++seen[match[1].str()]};
+        bool isOwn = false;
+        if (call.name == "openat") {
+            for (const char* name : ownFileNames)
+                isOwn = isOwn || call.arguments.find(name) != std::string::npos;
+            if (isOwn && call.result != "-1")
+                own.insert(std::stoi(call.result));
+        } else if (const auto descriptor = descriptorOf(call)) {
+            isOwn = own.contains(*descriptor);
+            if (isOwn && call.name == "close" && *descriptor != 1)
+                own.erase(*descriptor);
         }
-        result.calls.push_back(call);
+        calls.emplace_back(call, isOwn);
     }
     ::unlink(log);
-    if (!started)
-        result.ownStart = result.calls.size();
-    return result;
+    return calls;
 }
 
-// strace in front of the program, failing the fault's call at its absolute count.
+// strace in front of the program, failing the fault's call at its count in the whole run.
 std::vector<std::string> injection(const std::string& program, const Setup& setup)
 {
-    const Trace traced = trace(program, setup, setup.fault.call);
-    int before = 0;
-    for (std::size_t i = 0; i < traced.ownStart; ++i)
-        before += traced.calls[i].name == setup.fault.call;
-    const std::string when = std::to_string(before + setup.fault.occurrence);
+    int ownSeen = 0;
+    int when = 0;
+    for (const auto& [call, isOwn] : trace(program, setup, setup.fault.call))
+        if (isOwn && call.name == setup.fault.call && ++ownSeen == setup.fault.occurrence)
+            when = call.occurrence;
+    if (when == 0)
+        throw std::runtime_error("the run makes no such call: " + setup.fault.call);
     return {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + setup.fault.call,
-            "-e", "inject=" + setup.fault.call + ":" + setup.fault.outcome + ":when=" + when,
+            "-e", "inject=" + setup.fault.call + ":" + setup.fault.outcome + ":when=" + std::to_string(when),
             "--"};
 }
 
@@ -131,10 +145,13 @@ std::vector<std::string> injection(const std::string& program, const Setup& setu
 
 std::vector<Call> ownCalls(const std::string& program, const Setup& setup, const std::string& kinds)
 {
-    Trace traced = trace(program, setup, kinds);
     std::vector<Call> calls;
-    for (std::size_t i = traced.ownStart; i < traced.calls.size(); ++i)
-        calls.push_back(traced.calls[i]);
+    std::map<std::string, int> ownSeen;
+    for (auto& [call, isOwn] : trace(program, setup, kinds))
+        if (isOwn && ("," + kinds + ",").find("," + call.name + ",") != std::string::npos) {
+            call.occurrence = ++ownSeen[call.name];
+            calls.push_back(call);
+        }
     return calls;
 }
 

@@ -14,9 +14,9 @@ namespace e2e {
 enum class Entry { Missing, File, Directory, LinkToDevFull };
 enum class Console { File, Closed, DevFull, ReaderGone };
 
-// One system call made to fail, counted from the first call the program makes
-// on its own files (its standard output or input.txt), so that what the C
-// runtime or a sanitizer does before does not shift the count.
+// One system call made to fail, counted among the calls the program makes on
+// its own files (standard output, input.txt, output.txt), so that what the C
+// runtime or a sanitizer does on files of its own does not shift the count.
 struct Fault {
     std::string call{};                  // empty: no fault
     int occurrence = 1;                  // 1: the first such call of the program's own
@@ -60,10 +60,11 @@ struct Call {
     std::string name;
     std::string arguments;
     std::string result;
+    int occurrence = 0;  // among the program's own calls of its name, from 1
 };
 
-// The calls of the given kinds (strace's trace= list) that a run makes from
-// the first call on its own files on.
+// The calls of the given kinds (strace's trace= list) that a run makes on
+// its own files.
 std::vector<Call> ownCalls(const std::string& program, const Setup& setup,
                            const std::string& kinds);
 
