@@ -169,6 +169,8 @@ void sweep(const char* name, const std::string& program,
            std::string (*problems)(const Outcome&, const Injection&))
 {
     const e2e::Setup standard{};
+    if (!e2e::isInstalled("strace"))
+        GTEST_SKIP() << "strace is not installed";
     const auto calls = e2e::ownCalls(program, standard, fileCalls);
     ASSERT_FALSE(calls.empty());
     int count = 0;

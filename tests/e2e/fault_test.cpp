@@ -124,6 +124,8 @@ std::vector<std::string> routines(const std::string& program, const e2e::Report&
 
 TEST(ReportLocations, NameTheRoutinesThatRanTheFailingCalls)
 {
+    if (!e2e::isInstalled("addr2line"))
+        GTEST_SKIP() << "addr2line is not installed";
     const auto step = e2e::run(VECDOUBLE_TEXT, {.input = e2e::Entry::Missing});
     const auto stepReport = e2e::parseReport(
         step.console.substr(step.console.find("Runtime error")));

@@ -143,6 +143,31 @@ std::vector<std::string> injection(const std::string& program, const Setup& setu
 
 }  // namespace
 
+bool isInstalled(const std::string& command)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream directories(path != nullptr ? path : "/usr/bin:/bin");
+    for (std::string directory; std::getline(directories, directory, ':');)
+        if (::access((fs::path(directory) / command).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+std::optional<std::string> missingTool(const Setup& setup)
+{
+    std::vector<std::string> needed;
+    if (!setup.wrapper.empty())
+        needed.push_back(setup.wrapper.front());
+    if (!setup.fault.call.empty())
+        needed.push_back("strace");
+    if (setup.unprivileged && ::geteuid() == 0)
+        needed.push_back("setpriv");
+    for (const auto& tool : needed)
+        if (!isInstalled(tool))
+            return tool;
+    return std::nullopt;
+}
+
 std::vector<Call> ownCalls(const std::string& program, const Setup& setup, const std::string& kinds)
 {
     std::vector<Call> calls;

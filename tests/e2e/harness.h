@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ struct Outcome {
 };
 
 Outcome run(const std::string& program, const Setup& setup);
+
+// The name of a command that a run with this setup needs and this machine
+// lacks, so that the test can be skipped with it as the reason.
+std::optional<std::string> missingTool(const Setup& setup);
+bool isInstalled(const std::string& command);
 
 struct Call {
     std::string name;

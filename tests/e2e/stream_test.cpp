@@ -92,6 +92,8 @@ class StreamProgram : public testing::TestWithParam<Case> {};
 TEST_P(StreamProgram, BehavesAsSpecified)
 {
     const Case& c = GetParam();
+    if (const auto tool = e2e::missingTool(c.setup))
+        GTEST_SKIP() << *tool << " is not installed";
     const auto outcome = e2e::run(VECDOUBLE_STREAM, c.setup);
 
     EXPECT_EQ(outcome.signal, 0);

@@ -148,6 +148,8 @@ class TextProgram : public testing::TestWithParam<Case> {};
 TEST_P(TextProgram, BehavesAsSpecified)
 {
     const Case& c = GetParam();
+    if (const auto tool = e2e::missingTool(c.setup))
+        GTEST_SKIP() << *tool << " is not installed";
     const auto outcome = e2e::run(VECDOUBLE_TEXT, c.setup);
 
     EXPECT_EQ(outcome.signal, 0);
@@ -187,6 +189,8 @@ TEST(TextProgram, TwoRunsAtOnceNeverMixTheirResults)
         .wrapper = {"sh", "-c",
                     "\"$0\" >/dev/null & first=$!; \"$0\" >/dev/null; second=$?; "
                     "wait $first; echo $? $second"}};
+    if (const auto tool = e2e::missingTool(together))
+        GTEST_SKIP() << *tool << " is not installed";
     for (int attempt = 0; attempt < 20; ++attempt) {
         const auto outcome = e2e::run(VECDOUBLE_TEXT, together);
         EXPECT_THAT(outcome.console, testing::AnyOf("0 0\n", "0 5\n", "5 0\n")) << attempt;
