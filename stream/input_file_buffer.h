@@ -3,7 +3,8 @@
 #include <streambuf>
 
 // Reads a file through a descriptor. A read that fails ends the input as
-// end of file does: the stream buffer never throws.
+// end of file does, for good: the stream buffer never throws, and never reads
+// again after a failure.
 class InputFileBuffer : public std::streambuf {
 public:
     InputFileBuffer() = default;
@@ -12,11 +13,15 @@ public:
     ~InputFileBuffer() override;
 
     bool open(const char* name);
+    // Takes the whitespace of the "C" locale up to the next other byte, a
+    // buffer at a time instead of a character at a time.
+    void skipWhitespace();
 
 protected:
     int_type underflow() override;
 
 private:
     int descriptor = -1;
-    char buffer[65536];
+    bool ended = false;
+    char buffer[128 * 1024];
 };

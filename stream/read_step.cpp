@@ -9,6 +9,7 @@ void readStep()
     InputFileBuffer file;
     std::istream input(&file);
     input.imbue(inputLocale());
+    input.unsetf(std::ios_base::skipws);
     if (!file.open("input.txt"))
         input.setstate(std::ios_base::badbit);
 

@@ -51,12 +51,18 @@ std::int32_t readInteger(TextHandle& text)
     if (!readyToRead(text))
         return 0;
 
-    int byte = peekByte(text);
-    while (byte >= 0 && isSeparator(byte)) {
-        ++text.position;
-        byte = peekByte(text);
+    // Separators a buffer at a time: long runs of them must cost no more than reading them.
+    for (;;) {
+        while (text.position < text.end && isSeparator(static_cast<unsigned char>(text.buffer[text.position])))
+            ++text.position;
+        if (text.position < text.end)
+            break;
+        fill(text);
+        if (text.position == text.end)
+            break;
     }
 
+    int byte = text.position < text.end ? static_cast<unsigned char>(text.buffer[text.position]) : -1;
     char token[tokenLimit];
     std::size_t length = 0;
     while (byte >= 0 && !isSeparator(byte)) {

@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Measures vecdouble-stream and vecdouble-text against plain rewrites of
+their jobs and prints one Markdown table.
+
+Instruction counts come from callgrind, which gives the same count on every
+run; system calls from strace; times are medians of several runs, shown as a
+ratio against a reference command timed in the same run.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import tempfile
+import time
+
+STANDARD_INPUT = b"1\n2\n3\n4\n5\n"
+SPARSE_SIZE = 64 << 30
+BLANK_PREFIX = 256 << 20
+TIMED_RUNS = 5
+IO_CALLS = ("openat", "read", "write", "close")
+# The C start-up reads the environment: every run gets the same one.
+ENVIRONMENT = {"PATH": "/usr/bin:/bin"}
+
+
+def prepare(directory, content, length=None):
+    shutil.rmtree(directory, ignore_errors=True)
+    os.makedirs(directory)
+    path = os.path.join(directory, "input.txt")
+    with open(path, "wb") as f:
+        f.write(content)
+        if length is not None:
+            f.truncate(length)
+    return path
+
+
+def instructions(program, directory):
+    result = subprocess.run(
+        ["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", program],
+        cwd=directory, env=ENVIRONMENT, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+        text=True, check=False)
+    match = re.search(r"Collected : (\d+)", result.stderr)
+    if not match:
+        raise SystemExit(f"callgrind measured nothing for {program}:\n{result.stderr}")
+    return int(match.group(1))
+
+
+def system_calls(program, directory):
+    """All calls after execve, and those of them that do file I/O, by name."""
+    with tempfile.NamedTemporaryFile() as log:
+        subprocess.run(["strace", "-f", "-qq", "-o", log.name, program], cwd=directory,
+                       env=ENVIRONMENT, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       check=False)
+        names = [m.group(1) for line in open(log.name)
+                 if (m := re.match(r"(?:\d+\s+)?(\w+)\(", line))]
+    names = names[1:]  # execve
+    counts = {name: names.count(name) for name in IO_CALLS}
+    return len(names), counts
+
+
+def median_time(command, directory, stdout=subprocess.DEVNULL):
+    samples = []
+    for _ in range(TIMED_RUNS):
+        started = time.perf_counter()
+        subprocess.run(command, cwd=directory, env=ENVIRONMENT, stdout=stdout,
+                       stderr=subprocess.DEVNULL, check=False)
+        samples.append(time.perf_counter() - started)
+    return statistics.median(samples)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--scratch", required=True)
+    parser.add_argument("--program", action="append", default=[], metavar="NAME=PATH")
+    args = parser.parse_args()
+    programs = dict(item.split("=", 1) for item in args.program)
+    standard = os.path.join(args.scratch, "standard")
+    prepare(standard, STANDARD_INPUT)
+
+    counted = {name: instructions(path, standard) for name, path in programs.items()}
+    rows = ["| Run | Instructions | Against | System calls (file I/O: open, read, write, close) |",
+            "|---|---:|---|---|"]
+    against = {
+        "stream": ("plain-stream", "plain-stream-dynamic"),
+        "stream-dynamic": ("plain-stream-dynamic",),
+        "text": ("plain-text",),
+        "text-dynamic": ("plain-text-dynamic",),
+        "plain-text": ("empty",),
+    }
+    for name, path in programs.items():
+        total, io = system_calls(path, standard)
+        ratios = ", ".join(f"{counted[name] / counted[other]:.3f} x {other}"
+                           for other in against.get(name, ()))
+        calls = ", ".join(str(io[call]) for call in IO_CALLS)
+        rows.append(f"| {name}, standard run | {counted[name]:,} | {ratios} | {total} ({calls}) |")
+
+    sparse = os.path.join(args.scratch, "sparse")
+    prepare(sparse, b"1 2 3 4 5 ", SPARSE_SIZE)
+    for name in ("stream", "text"):
+        count = instructions(programs[name], sparse)
+        rows.append(f"| {name}, 64 GiB sparse input.txt | {count:,} | "
+                    f"{count / counted[name]:.4f} x {name}, standard run | |")
+
+    blanks = os.path.join(args.scratch, "blanks")
+    input_path = prepare(blanks, b" " * BLANK_PREFIX + STANDARD_INPUT)
+    cat = median_time(["cat", input_path], blanks)
+    dd = median_time(["dd", f"if={input_path}", "of=/dev/null", "bs=256"], blanks)
+    stream = median_time([programs["stream"]], blanks)
+    text = median_time([programs["text"]], blanks)
+    plain = median_time([programs["plain-stream"]], blanks)
+    rows.append(f"| stream, 256 MiB of blanks first | | {stream / cat:.2f} x cat | |")
+    rows.append(f"| plain-stream, 256 MiB of blanks first | | {plain / cat:.2f} x cat | |")
+    rows.append(f"| text, 256 MiB of blanks first | | {text / dd:.2f} x dd bs=256 | |")
+    shutil.rmtree(args.scratch, ignore_errors=True)
+    print("\n".join(rows))
+
+
+if __name__ == "__main__":
+    main()

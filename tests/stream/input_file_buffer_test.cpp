@@ -1,0 +1,75 @@
+#include "input_file_buffer.h"
+#include "wrapping_num_get.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Slots = std::array<std::int32_t, 5>;
+
+constexpr std::size_t bufferSize = 128 * 1024;
+
+struct Case {
+    const char* name;
+    std::string content;
+    Slots slots;
+    bool endReached;
+};
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const Case cases[] = {
+    {"BlanksAcrossBufferEnds", std::string(3 * bufferSize + 5, ' ') + "1 2 3 4 5", {1, 2, 3, 4, 5}, false},
+    {"EveryWhitespaceAmongBlanks",
+     std::string(20, ' ') + "\t" + std::string(13, ' ') + "\v\f\r\n" + std::string(bufferSize, ' ') +
+         "-\n 7 8\t9\r\n10 11",
+     {-7, 8, 9, 10, 11}, false},
+    {"NumberAcrossBufferEnd", std::string(bufferSize - 2, ' ') + "12345 2 3 4 5", {12345, 2, 3, 4, 5}, false},
+    {"OnlyBlanks", std::string(bufferSize + 9, ' '), {0, 0, 0, 0, 0}, true},
+    {"LetterAfterBlanks", std::string(bufferSize + 3, ' ') + "x 1", {0, 0, 0, 0, 0}, false},
+};
+
+class InputFileBufferReading : public testing::TestWithParam<Case> {};
+
+// Reads as readStep does: the stream's own skipping off, the facet's on.
+TEST_P(InputFileBufferReading, ReadsFiveNumbersAcrossFills)
+{
+    const Case& c = GetParam();
+    char name[] = "/tmp/vecdouble-input-XXXXXX";
+    const int descriptor = ::mkstemp(name);
+    ASSERT_GE(descriptor, 0);
+    ::close(descriptor);
+    std::ofstream(name, std::ios::binary) << c.content;
+
+    InputFileBuffer file;
+    ASSERT_TRUE(file.open(name));
+    std::istream input(&file);
+    input.imbue(inputLocale());
+    input.unsetf(std::ios_base::skipws);
+    Slots slots{};
+    for (auto& slot : slots)
+        input >> slot;
+    fs::remove(name);
+
+    EXPECT_EQ(slots, c.slots);
+    EXPECT_EQ(input.eof(), c.endReached);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InputFileBufferReading, testing::ValuesIn(cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
