@@ -21,8 +21,9 @@ SPARSE_SIZE = 64 << 30
 BLANK_PREFIX = 256 << 20
 TIMED_RUNS = 5
 IO_CALLS = ("openat", "read", "write", "close")
-# The C start-up reads the environment: every run gets the same one.
-ENVIRONMENT = {"PATH": "/usr/bin:/bin"}
+# The C start-up's cost grows with the environment it scans: every run gets
+# the caller's, so that all rows of one table pay the same.
+ENVIRONMENT = dict(os.environ)
 
 
 def prepare(directory, content, length=None):

@@ -286,12 +286,13 @@ void osExitProcess(std::uint32_t status)
     ::_exit(static_cast<int>(status));
 }
 
-// Signal-safe.
+// Signal-safe. Without a handler, onFault declines every fault, and the
+// default action follows: no call is needed to restore it.
 void osSetFaultHandler(OsFaultHandler handler)
 {
     faultHandler = handler;
     if (handler == nullptr)
-        return defaultFaultHandling();
+        return;
     struct sigaction action {};
     action.sa_sigaction = onFault;
     // SA_NODEFER lets a fault inside the handler reach it again instead of killing the process.

@@ -1,7 +1,7 @@
 #include "text_handle.h"
 
-#include <algorithm>
 #include <cstring>
+
 
 namespace {
 
@@ -19,15 +19,22 @@ bool readyToWrite(TextHandle& text)
 // Signal-safe.
 void append(TextHandle& text, std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        if (text.position == textBufferSize)
-            writeOut(text);
-        const std::size_t room = textBufferSize - text.position;
-        const std::size_t count = std::min(room, bytes.size());
-        std::memcpy(text.buffer + text.position, bytes.data(), count);
-        text.position = static_cast<std::uint16_t>(text.position + count);
-        bytes.remove_prefix(count);
+    if (bytes.size() <= static_cast<std::size_t>(textBufferSize - text.position)) {
+        std::memcpy(text.buffer + text.position, bytes.data(), bytes.size());
+        text.position = static_cast<std::uint16_t>(text.position + bytes.size());
+        return;
     }
+    // The buffer fills on the way: a byte at a time, writing it out whenever it is full.
+    std::uint16_t position = text.position;
+    for (const char byte : bytes) {
+        if (position == textBufferSize) {
+            text.position = position;
+            writeOut(text);
+            position = text.position;
+        }
+        text.buffer[position++] = byte;
+    }
+    text.position = position;
 }
 
 }  // namespace
