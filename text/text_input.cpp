@@ -1,6 +1,8 @@
 #include "text_handle.h"
 #include "token_number.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr std::size_t tokenLimit = 255;
@@ -39,6 +41,28 @@ bool isSeparator(int byte)
     return byte == '\t' || byte == '\n' || byte == '\r' || byte == ' ';
 }
 
+constexpr std::uint64_t eightBlanks = 0x2020202020202020;
+
+// A buffer at a time: long runs of separators must cost no more than reading them.
+void skipSeparators(TextHandle& text)
+{
+    for (;;) {
+        const char* next = text.buffer + text.position;
+        const char* const last = text.buffer + text.end;
+        std::uint64_t word;
+        while (last - next >= 8 && (std::memcpy(&word, next, 8), word == eightBlanks))
+            next += 8;
+        while (next < last && isSeparator(static_cast<unsigned char>(*next)))
+            ++next;
+        text.position = static_cast<std::uint16_t>(next - text.buffer);
+        if (next < last)
+            return;
+        fill(text);
+        if (text.position == text.end)
+            return;
+    }
+}
+
 }  // namespace
 
 void openRead(TextHandle& text)
@@ -51,16 +75,7 @@ std::int32_t readInteger(TextHandle& text)
     if (!readyToRead(text))
         return 0;
 
-    // Separators a buffer at a time: long runs of them must cost no more than reading them.
-    for (;;) {
-        while (text.position < text.end && isSeparator(static_cast<unsigned char>(text.buffer[text.position])))
-            ++text.position;
-        if (text.position < text.end)
-            break;
-        fill(text);
-        if (text.position == text.end)
-            break;
-    }
+    skipSeparators(text);
 
     int byte = text.position < text.end ? static_cast<unsigned char>(text.buffer[text.position]) : -1;
     char token[tokenLimit];
