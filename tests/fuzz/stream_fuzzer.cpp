@@ -2,8 +2,12 @@
 // first byte is 0xFF is a recipe instead: five known values written with
 // random whitespace, signs and leading zeros, which must read back exactly.
 
+#include "input_file_buffer.h"
 #include "recipe.h"
 #include "wrapping_num_get.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <istream>
@@ -69,6 +73,25 @@ void readFive(const std::string& bytes, std::int32_t (&slots)[5])
     // It may look at the byte that ends the fifth number, never beyond it.
     if (buffer.seen() > buffer.consumed() + 1)
         std::abort();
+
+    // The file buffer that readStep reads through skips blanks its own way: same slots.
+    static const int file = ::memfd_create("input.txt", 0);
+    static const std::string name = "/proc/self/fd/" + std::to_string(file);
+    if (::ftruncate(file, 0) != 0 ||
+        ::pwrite(file, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
+        std::abort();
+    InputFileBuffer fileBuffer;
+    if (!fileBuffer.open(name.c_str()))
+        std::abort();
+    std::istream fromFile(&fileBuffer);
+    fromFile.imbue(inputLocale());
+    fromFile.unsetf(std::ios_base::skipws);
+    for (const auto slot : slots) {
+        std::int32_t read = 0;
+        fromFile >> read;
+        if (read != slot)
+            std::abort();
+    }
 }
 
 }  // namespace

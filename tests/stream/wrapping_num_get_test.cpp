@@ -59,20 +59,26 @@ void PrintTo(const Case& c, std::ostream* out)
 
 class WrappingExtraction : public testing::TestWithParam<Case> {};
 
+// With the stream's own skipping of leading whitespace, and without it, as
+// readStep reads.
 TEST_P(WrappingExtraction, StoresTheSlotsAndLeavesTheRest)
 {
     const Case& c = GetParam();
-    std::istringstream input(c.content);
-    input.imbue(inputLocale());
+    for (const bool streamSkips : {true, false}) {
+        std::istringstream input(c.content);
+        input.imbue(inputLocale());
+        if (!streamSkips)
+            input.unsetf(std::ios_base::skipws);
 
-    Slots slots{};
-    for (auto& slot : slots)
-        input >> slot;
+        Slots slots{};
+        for (auto& slot : slots)
+            input >> slot;
 
-    EXPECT_EQ(slots, c.slots);
-    input.clear();
-    const std::string unread{std::istreambuf_iterator<char>(input), {}};
-    EXPECT_EQ(unread, c.unread);
+        EXPECT_EQ(slots, c.slots) << "stream skips: " << streamSkips;
+        input.clear();
+        const std::string unread{std::istreambuf_iterator<char>(input), {}};
+        EXPECT_EQ(unread, c.unread) << "stream skips: " << streamSkips;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WrappingExtraction, testing::ValuesIn(cases),
