@@ -29,6 +29,7 @@ void setIoResult(std::uint16_t number)
     ioResult = number;
 }
 
+// Signal-safe.
 std::uint16_t mapOsError(std::uint32_t osError)
 {
     if (osError >= 19 && osError <= 31)

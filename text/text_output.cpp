@@ -1,7 +1,7 @@
 #include "text_handle.h"
 
 #include <cstring>
-
+#include <iterator>
 
 namespace {
 
