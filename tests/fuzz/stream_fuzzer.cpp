@@ -3,11 +3,9 @@
 // random whitespace, signs and leading zeros, which must read back exactly.
 
 #include "input_file_buffer.h"
+#include "memory_file.h"
 #include "recipe.h"
 #include "wrapping_num_get.h"
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <istream>
@@ -75,13 +73,8 @@ void readFive(const std::string& bytes, std::int32_t (&slots)[5])
         std::abort();
 
     // The file buffer that readStep reads through skips blanks its own way: same slots.
-    static const int file = ::memfd_create("input.txt", 0);
-    static const std::string name = "/proc/self/fd/" + std::to_string(file);
-    if (::ftruncate(file, 0) != 0 ||
-        ::pwrite(file, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
-        std::abort();
     InputFileBuffer fileBuffer;
-    if (!fileBuffer.open(name.c_str()))
+    if (!fileBuffer.open(memoryFileHolding(bytes)))
         std::abort();
     std::istream fromFile(&fileBuffer);
     fromFile.imbue(inputLocale());

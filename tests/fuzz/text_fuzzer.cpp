@@ -3,10 +3,10 @@
 // values written in decimal, "$" or "%" form with random separators, which
 // must read back exactly.
 
+#include "memory_file.h"
 #include "recipe.h"
 #include "text_handle.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <bitset>
@@ -55,15 +55,10 @@ std::string written(Recipe& recipe, const std::int32_t (&values)[5])
 // Reads up to five tokens as readStep does; false at the first failure.
 bool readFive(const std::string& bytes, std::int32_t (&values)[5])
 {
-    static const int file = ::memfd_create("input.txt", 0);
-    static const std::string name = "/proc/self/fd/" + std::to_string(file);
-    if (::ftruncate(file, 0) != 0 ||
-        ::pwrite(file, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
-        std::abort();
-
+    const char* name = memoryFileHolding(bytes);
     ioResult = 0;
     TextHandle input;
-    bindName(input, name.c_str());
+    bindName(input, name);
     openRead(input);
     if (ioResult != 0)
         std::abort();
