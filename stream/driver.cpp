@@ -1,7 +1,9 @@
+#include "console_buffer.h"
+#include "platform.h"
 #include "vecdouble_stream.h"
 
-#include <csignal>
 #include <iostream>
+#include <new>
 
 std::int32_t values[6];
 std::int32_t position;
@@ -21,9 +23,11 @@ void doubleStep()
 
 int main()
 {
-    // A console whose reader has gone, or a file size limit, must fail the write, not end the run.
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
+    osStartUp();
+    // Never destroyed: the library flushes std::cout as the program ends,
+    // after the program's own static objects are gone.
+    alignas(ConsoleBuffer) static unsigned char consoleStorage[sizeof(ConsoleBuffer)];
+    std::cout.rdbuf(new (consoleStorage) ConsoleBuffer(osStandardOutput()));
 
     std::cout << "Programma C++ di Input/Output da/su file \n";
     std::cout << "*** a - lettura dei dati dal file di input \n";

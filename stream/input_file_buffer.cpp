@@ -1,21 +1,26 @@
 #include "input_file_buffer.h"
 
-#include <cerrno>
+#include "platform.h"
+
+#include <bit>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <new>
 
 InputFileBuffer::~InputFileBuffer()
 {
     if (descriptor >= 0)
-        ::close(descriptor);
+        osClose(descriptor);
 }
 
 bool InputFileBuffer::open(const char* name)
 {
-    descriptor = ::open(name, O_RDONLY, 0664);
-    return descriptor >= 0;
+    descriptor = osOpenRead(name);
+    if (descriptor < 0)
+        return false;
+    buffer.reset(new (std::nothrow) char[bufferSize]);
+    size = buffer != nullptr ? bufferSize : sizeof smallBuffer;
+    return true;
 }
 
 namespace {
@@ -25,21 +30,57 @@ bool isWhitespace(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-constexpr std::uint64_t eightSpaces = 0x2020202020202020;
+constexpr std::uint64_t eachByte = 0x0101010101010101;
+constexpr std::uint64_t highBits = 0x80 * eachByte;
+
+// The bytes of a word that are not whitespace, marked by their high bit. Each
+// byte's low seven bits are compared on their own, so no carry crosses bytes.
+std::uint64_t nonBlankBytes(std::uint64_t word)
+{
+    const std::uint64_t low = word & ~highBits;
+    const std::uint64_t notSpace = (low ^ 0x20 * eachByte) + 0x7F * eachByte;
+    const std::uint64_t atLeastTab = low + (0x80 - '\t') * eachByte;
+    const std::uint64_t pastReturn = low + (0x80 - '\r' - 1) * eachByte;
+    const std::uint64_t blank = (~notSpace | (atLeastTab & ~pastReturn)) & ~word & highBits;
+    return blank ^ highBits;
+}
+
+std::uint64_t wordAt(const char* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// The offset of the first byte that nonBlankBytes marked.
+std::ptrdiff_t firstMarked(std::uint64_t marks)
+{
+    const int bit = std::endian::native == std::endian::little ? std::countr_zero(marks)
+                                                               : std::countl_zero(marks);
+    return bit / 8;
+}
+
+// Whitespace a word at a time, four words to a step.
+const char* skipBlankWords(const char* next, const char* last)
+{
+    while (last - next >= 32 && (nonBlankBytes(wordAt(next)) | nonBlankBytes(wordAt(next + 8)) |
+                                 nonBlankBytes(wordAt(next + 16)) | nonBlankBytes(wordAt(next + 24))) == 0)
+        next += 32;
+    for (; last - next >= 8; next += 8)
+        if (const std::uint64_t marks = nonBlankBytes(wordAt(next)); marks != 0)
+            return next + firstMarked(marks);
+    while (next < last && isWhitespace(*next))
+        ++next;
+    return next;
+}
 
 }  // namespace
 
 void InputFileBuffer::skipWhitespace()
 {
     for (;;) {
-        char* next = gptr();
         char* const last = egptr();
-        // Runs of blanks, the usual padding, go eight bytes at a step.
-        std::uint64_t word;
-        while (last - next >= 8 && (std::memcpy(&word, next, 8), word == eightSpaces))
-            next += 8;
-        while (next < last && isWhitespace(*next))
-            ++next;
+        char* const next = gptr() + (skipBlankWords(gptr(), last) - gptr());
         setg(eback(), next, last);
         if (next < last || traits_type::eq_int_type(underflow(), traits_type::eof()))
             return;
@@ -50,14 +91,12 @@ auto InputFileBuffer::underflow() -> int_type
 {
     if (descriptor < 0 || ended)
         return traits_type::eof();
-    ssize_t count;
-    do
-        count = ::read(descriptor, buffer, sizeof buffer);
-    while (count < 0 && errno == EINTR);
+    char* const start = buffer != nullptr ? buffer.get() : smallBuffer;
+    const std::ptrdiff_t count = osRead(descriptor, start, size);
     if (count <= 0) {
         ended = true;
         return traits_type::eof();
     }
-    setg(buffer, buffer, buffer + count);
-    return traits_type::to_int_type(buffer[0]);
+    setg(start, start, start + count);
+    return traits_type::to_int_type(start[0]);
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <streambuf>
 
-// Reads a file through a descriptor. A read that fails ends the input as
-// end of file does, for good: the stream buffer never throws, and never reads
-// again after a failure.
+// Reads a file through the platform's descriptor. A read that fails ends the
+// input as end of file does, for good: the stream buffer never throws, and
+// never reads again after a failure.
 class InputFileBuffer : public std::streambuf {
 public:
+    static constexpr std::size_t bufferSize = 128 * 1024;
+
     InputFileBuffer() = default;
     InputFileBuffer(const InputFileBuffer&) = delete;
     InputFileBuffer& operator=(const InputFileBuffer&) = delete;
@@ -23,5 +27,9 @@ protected:
 private:
     int descriptor = -1;
     bool ended = false;
-    char buffer[128 * 1024];
+    // On the heap, so that a small stack limit does not end the run; the
+    // small buffer serves when memory is exhausted.
+    std::unique_ptr<char[]> buffer;
+    std::size_t size = 0;
+    char smallBuffer[256];
 };

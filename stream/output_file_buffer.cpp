@@ -1,9 +1,8 @@
 #include "output_file_buffer.h"
 
-#include <cerrno>
-#include <fcntl.h>
+#include "platform.h"
+
 #include <new>
-#include <unistd.h>
 
 OutputFileBuffer::~OutputFileBuffer()
 {
@@ -13,7 +12,7 @@ OutputFileBuffer::~OutputFileBuffer()
 
 bool OutputFileBuffer::open(const char* name)
 {
-    descriptor = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0664);
+    descriptor = osCreateWrite(name);
     return descriptor >= 0;
 }
 
@@ -25,7 +24,7 @@ bool OutputFileBuffer::close()
     delete[] buffer;
     buffer = nullptr;
     setp(nullptr, nullptr);
-    if (::close(descriptor) != 0)
+    if (!osClose(descriptor))
         written = false;
     descriptor = -1;
     return written;
@@ -48,7 +47,7 @@ auto OutputFileBuffer::overflow(int_type c) -> int_type
 
     const char byte = traits_type::to_char_type(c);
     if (buffer == nullptr)
-        return writeAll(&byte, 1) ? c : traits_type::eof();
+        return osWriteAll(descriptor, &byte, 1) ? c : traits_type::eof();
     *pptr() = byte;
     pbump(1);
     return c;
@@ -59,21 +58,7 @@ bool OutputFileBuffer::writeOut()
 {
     if (buffer == nullptr)
         return true;
-    const bool written = writeAll(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    const bool written = osWriteAll(descriptor, pbase(), static_cast<std::size_t>(pptr() - pbase()));
     setp(buffer, buffer + bufferSize);
     return written;
-}
-
-bool OutputFileBuffer::writeAll(const char* bytes, std::size_t count)
-{
-    while (count > 0) {
-        const ssize_t written = ::write(descriptor, bytes, count);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
 }

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <streambuf>
 
-// Writes a file through a descriptor, fully buffered: the bytes reach the
+// Writes a file through the platform's descriptor, fully buffered: the bytes reach the
 // file when the 512-byte buffer fills and at close(), nowhere else.
 class OutputFileBuffer : public std::streambuf {
 public:
@@ -14,7 +14,7 @@ public:
     OutputFileBuffer& operator=(const OutputFileBuffer&) = delete;
     ~OutputFileBuffer() override;
 
-    // Creates or truncates the file, new files with rw-rw-r-- less the umask.
+    // Creates or empties the file, new files with rw-rw-r-- less the umask.
     bool open(const char* name);
     // Writes out what is pending and closes; false when anything failed.
     bool close();
@@ -24,7 +24,6 @@ protected:
 
 private:
     bool writeOut();
-    bool writeAll(const char* bytes, std::size_t count);
 
     int descriptor = -1;
     char* buffer = nullptr;

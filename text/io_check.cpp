@@ -9,6 +9,7 @@ std::uint16_t errorNumber;
 std::uint16_t exitStatus;
 std::optional<std::uintptr_t> errorLocation;
 const void* errorFrame;
+void (*exitAction)();
 
 namespace {
 
@@ -94,6 +95,12 @@ void errorStop(std::uint16_t number, std::uintptr_t location, const void* frame)
 // Signal-safe.
 void programExit()
 {
+    while (exitAction != nullptr) {
+        ioResult = 0;
+        const auto action = exitAction;
+        exitAction = nullptr;
+        action();
+    }
     if (errorLocation)
         writeReport();
     osSetFaultHandler(nullptr);

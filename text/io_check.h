@@ -21,6 +21,10 @@ extern std::uint16_t errorNumber;
 extern std::uint16_t exitStatus;
 extern std::optional<std::uintptr_t> errorLocation;
 extern const void* errorFrame;
+// Runs as the program ends, before the report, with ioResult cleared; it may
+// register another. Must be signal-safe: a stop may come from a fault. The
+// program itself registers none.
+extern void (*exitAction)();
 
 // Stops the program when a statement left a number in ioResult.
 REPORTED_ROUTINE void ioCheck();

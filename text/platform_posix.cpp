@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <fenv.h>
 #include <link.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -59,6 +60,7 @@ void fail(std::uint32_t code)
     lastError = code;
 }
 
+// Signal-safe.
 void failFromErrno()
 {
     for (const auto& [number, code] : windowsCodes)
@@ -76,6 +78,18 @@ bool holdExclusively(int descriptor)
     ::close(descriptor);
     fail(errorSharingViolation);
     return false;
+}
+
+// Signal-safe. A descriptor that the caller made non-blocking refuses bytes
+// while it is full; a blocking write would have waited.
+bool waitUntilWritable(int descriptor)
+{
+    pollfd writable{descriptor, POLLOUT, 0};
+    int ready;
+    do
+        ready = ::poll(&writable, 1, -1);
+    while (ready < 0 && errno == EINTR);
+    return ready > 0;
 }
 
 std::uintptr_t loadBias;
@@ -249,8 +263,11 @@ bool osWrite(OsFile file, const char* bytes, std::uint32_t size, std::uint32_t& 
 {
     count = 0;
     while (count < size) {
-        const ssize_t result = ::write(static_cast<int>(file), bytes + count, size - count);
+        const int descriptor = static_cast<int>(file);
+        const ssize_t result = ::write(descriptor, bytes + count, size - count);
         if (result < 0 && errno == EINTR)
+            continue;
+        if (result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitUntilWritable(descriptor))
             continue;
         if (result < 0) {
             failFromErrno();
@@ -268,6 +285,7 @@ void osClose(OsFile file)
     ::close(static_cast<int>(file));
 }
 
+// Signal-safe.
 std::uint32_t osLastError()
 {
     return lastError;

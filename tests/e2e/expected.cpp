@@ -1,5 +1,9 @@
 #include "expected.h"
 
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
 namespace e2e {
 namespace {
 
@@ -13,31 +17,23 @@ std::string echoes(const Slots& slots)
 
 }  // namespace
 
-Slots doubled(const Slots& read)
-{
-    Slots result{};
-    for (std::size_t i = 0; i < read.size(); ++i)
-        result[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(read[i]) * 2U);
-    return result;
-}
-
-std::string streamTranscript(const Slots& read)
+std::string streamTranscript(const Slots& read, const Slots& doubled)
 {
     return "Programma C++ di Input/Output da/su file \n"
            "*** a - lettura dei dati dal file di input \n" + echoes(read) +
-           "*** b - elaborazione dei dati \n" + echoes(doubled(read)) +
-           "*** c - memorizzazione del risultato sul file di output \n" + echoes(doubled(read));
+           "*** b - elaborazione dei dati \n" + echoes(doubled) +
+           "*** c - memorizzazione del risultato sul file di output \n" + echoes(doubled);
 }
 
-std::string streamOutput(const Slots& read)
+std::string streamOutput(const Slots& doubled)
 {
     std::string text;
-    for (const auto value : doubled(read))
+    for (const auto value : doubled)
         text += std::to_string(value) + "\n";
     return text;
 }
 
-std::vector<std::string> textLines(const Slots& read)
+std::vector<std::string> textLines(const Slots& read, const Slots& doubled)
 {
     std::vector<std::string> lines = {"Programma Pascal di Input/Output da/su file",
                                       "*** a - lettura dei dati dal file di input"};
@@ -46,15 +42,15 @@ std::vector<std::string> textLines(const Slots& read)
     lines.push_back("*** b - elaborazione dei dati");
     lines.push_back("raddoppio ogni elemento del vettore\"");
     lines.push_back("*** c - memorizzazione del risultato sul file di output");
-    for (const auto value : doubled(read))
+    for (const auto value : doubled)
         lines.push_back(std::to_string(value));
     return lines;
 }
 
-std::string textOutput(const Slots& read)
+std::string textOutput(const Slots& doubled)
 {
     std::vector<std::string> lines;
-    for (const auto value : doubled(read))
+    for (const auto value : doubled)
         lines.push_back(std::to_string(value));
     return crlfLines(lines, lines.size());
 }
@@ -65,6 +61,14 @@ std::string crlfLines(const std::vector<std::string>& lines, std::size_t count)
     for (std::size_t i = 0; i < count && i < lines.size(); ++i)
         text += lines[i] + "\r\n";
     return text;
+}
+
+std::string fixture(const std::string& name)
+{
+    std::ifstream in(std::string(VECDOUBLE_FIXTURES) + "/" + name, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("no fixture " + name);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace e2e

@@ -1,6 +1,7 @@
 #pragma once
 
-// What the programs print and store for the five values they read.
+// What the programs print and store, given the five slots after reading and
+// after doubling, both written out in the tests' tables.
 
 #include <array>
 #include <cstdint>
@@ -11,16 +12,20 @@ namespace e2e {
 
 using Slots = std::array<std::int32_t, 5>;
 
-Slots doubled(const Slots& read);
+inline constexpr Slots standardRead = {1, 2, 3, 4, 5};
+inline constexpr Slots standardDoubled = {2, 4, 6, 8, 10};
 
 // vecdouble-stream: the whole console transcript, and output.txt.
-std::string streamTranscript(const Slots& read);
-std::string streamOutput(const Slots& read);
+std::string streamTranscript(const Slots& read, const Slots& doubled);
+std::string streamOutput(const Slots& doubled);
 
 // vecdouble-text: the console lines without their CR LF, and output.txt.
-std::vector<std::string> textLines(const Slots& read);
-std::string textOutput(const Slots& read);
+std::vector<std::string> textLines(const Slots& read, const Slots& doubled);
+std::string textOutput(const Slots& doubled);
 // The first count lines, each with its CR LF.
 std::string crlfLines(const std::vector<std::string>& lines, std::size_t count);
+
+// The bytes of a file in tests/e2e/fixtures.
+std::string fixture(const std::string& name);
 
 }  // namespace e2e

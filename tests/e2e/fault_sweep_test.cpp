@@ -5,9 +5,11 @@
 
 #include "expected.h"
 #include "harness.h"
+#include "report.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <regex>
 #include <string>
@@ -25,6 +27,7 @@ struct Injection {
     std::string call;
     int occurrence;
     std::string outcome;
+    int consoleWrite = 0;  // for a write to standard output, which one it is, from 1
 };
 
 bool isShortWrite(const Injection& injection)
@@ -36,15 +39,19 @@ std::vector<Injection> injectionsFor(const std::vector<e2e::Call>& calls)
 {
     static const std::regex lastCount(R"(, (\d+)$)");
     std::vector<Injection> injections;
+    int consoleWrites = 0;
     for (const auto& call : calls) {
         const int occurrence = call.occurrence;
-        injections.push_back({call.name, occurrence, call.name == "openat" ? "error=EACCES" : "error=EIO"});
+        const int consoleWrite =
+            call.name == "write" && call.arguments.starts_with("1, ") ? ++consoleWrites : 0;
+        injections.push_back({call.name, occurrence, call.name == "openat" ? "error=EACCES" : "error=EIO",
+                              consoleWrite});
         std::smatch count;
         if (call.name != "write")
             continue;
-        injections.push_back({call.name, occurrence, "error=ENOSPC"});
+        injections.push_back({call.name, occurrence, "error=ENOSPC", consoleWrite});
         if (std::regex_search(call.arguments, count, lastCount) && std::stoul(count[1].str()) > 1)
-            injections.push_back({call.name, occurrence, "retval=1"});
+            injections.push_back({call.name, occurrence, "retval=1", consoleWrite});
     }
     return injections;
 }
@@ -76,19 +83,22 @@ std::string commonProblems(const Outcome& outcome)
     return "";
 }
 
-std::string streamProblems(const Outcome& outcome, const Injection& injection)
+std::string streamProblems(const Outcome& outcome, const Injection& injection, const Outcome&)
 {
     if (auto problem = commonProblems(outcome); !problem.empty())
         return problem;
     if (outcome.exitStatus != 0)
         return "exit status " + std::to_string(outcome.exitStatus);
     const bool lost = isShortWrite(injection);
-    for (int read = 0; read <= 5; ++read) {
+    for (std::size_t read = 0; read <= 5; ++read) {
         Slots slots{};
-        for (int i = 0; i < read; ++i)
-            slots[static_cast<std::size_t>(i)] = i + 1;
-        const auto transcript = e2e::streamTranscript(slots);
-        const auto stored = e2e::streamOutput(slots);
+        Slots doubled{};
+        for (std::size_t i = 0; i < read; ++i) {
+            slots[i] = e2e::standardRead[i];
+            doubled[i] = e2e::standardDoubled[i];
+        }
+        const auto transcript = e2e::streamTranscript(slots, doubled);
+        const auto stored = e2e::streamOutput(doubled);
         const bool consoleHolds = isPrefix(outcome.console, transcript) ||
                                   (lost && isOneByteShort(outcome.console, transcript));
         const bool outputHolds = outcome.output == Entry::Missing ||
@@ -102,86 +112,124 @@ std::string streamProblems(const Outcome& outcome, const Injection& injection)
            "\noutput.txt:\n" + e2e::visible(outcome.outputBytes);
 }
 
-// A report as it stands after its first lines were written: whole lines, each in its place.
-bool isReportPrefix(const std::string& text, int exitStatus)
+// The console's lines, each with its CR LF, as the program writes them: one write a line.
+std::vector<std::string> linesOf(const std::string& console)
 {
-    static const std::regex first(R"(Runtime error ([1-9][0-9]*) at 0x([0-9A-F]{8}))");
-    static const std::regex chain(R"(  0x[0-9A-F]{8})");
-    if (text.empty())
-        return true;
-    if (!text.ends_with("\r\n"))
-        return false;
     std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const auto end = text.find("\r\n", at);
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
+    for (std::size_t at = 0; at < console.size();) {
+        const auto end = std::min(console.find("\r\n", at), console.size() - 2) + 2;
+        lines.push_back(console.substr(at, end - at));
+        at = end;
     }
-    std::smatch match;
-    if (!std::regex_match(lines[0], match, first) || (std::stoi(match[1].str()) & 0xFF) != exitStatus)
-        return false;
-    if (lines.size() > 1 && lines[1] != "  0x" + match[2].str())
-        return false;
-    for (std::size_t i = 2; i < lines.size(); ++i) {
-        const bool closing = i + 1 == lines.size() && lines[i].empty();
-        if (!closing && !std::regex_match(lines[i], chain))
-            return false;
-    }
-    return true;
+    return lines;
 }
 
-std::string textProblems(const Outcome& outcome, const Injection& injection)
+std::string joined(const std::vector<std::string>& lines, std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count && i < lines.size(); ++i)
+        text += lines[i];
+    return text;
+}
+
+// The lines before the report, or all of them after a complete run.
+std::size_t narrationLines(const std::vector<std::string>& lines)
+{
+    std::size_t count = 0;
+    while (count < lines.size() && !lines[count].starts_with("Runtime error "))
+        ++count;
+    return count;
+}
+
+std::string wholeReportProblem(const std::string& text, int exitStatus)
+{
+    const auto report = e2e::parseReport(text);
+    if (!report)
+        return "no whole report after the narration:\n" + e2e::visible(text);
+    if ((report->number & 0xFF) != exitStatus)
+        return "report of " + std::to_string(report->number) + " with exit status " +
+               std::to_string(exitStatus);
+    return "";
+}
+
+// A failed console write loses its own line and stops the run with 101, or,
+// within the report, loses the rest of the report; the exit status is then
+// the stop's.
+std::string consoleWriteProblem(const Outcome& outcome, int line, const Outcome& baseline)
+{
+    const auto lines = linesOf(baseline.console);
+    const auto before = joined(lines, static_cast<std::size_t>(line - 1));
+    if (!outcome.console.starts_with(before))
+        return "the lines before the failed write are not the run's own:\n" + e2e::visible(outcome.console);
+    if (static_cast<std::size_t>(line) > narrationLines(lines)) {
+        if (outcome.console != before)
+            return "the report went on after its failed line:\n" + e2e::visible(outcome.console);
+        return outcome.exitStatus == baseline.exitStatus ? "" : "exit status " + std::to_string(outcome.exitStatus);
+    }
+    if (outcome.exitStatus != 101)
+        return "a failed console line ended with " + std::to_string(outcome.exitStatus);
+    return wholeReportProblem(outcome.console.substr(before.size()), outcome.exitStatus);
+}
+
+std::string textProblems(const Outcome& outcome, const Injection& injection, const Outcome& baseline)
 {
     if (auto problem = commonProblems(outcome); !problem.empty())
         return problem;
-    const Slots read = {1, 2, 3, 4, 5};
-    const auto lines = e2e::textLines(read);
-    const auto transcript = e2e::crlfLines(lines, lines.size());
-    const auto stored = e2e::textOutput(read);
+    const auto stored = e2e::textOutput(e2e::standardDoubled);
     const bool lost = isShortWrite(injection);
+    const bool outputHolds = outcome.output == Entry::Missing ||
+                             (outcome.output == Entry::File &&
+                              (outcome.outputBytes.empty() || outcome.outputBytes == stored ||
+                               (lost && isOneByteShort(outcome.outputBytes, stored))));
+    if (!outputHolds)
+        return "output.txt was left as:\n" + e2e::visible(outcome.outputBytes);
 
-    if (outcome.exitStatus == 0) {
-        const bool consoleHolds = outcome.console == transcript ||
-                                  (lost && isOneByteShort(outcome.console, transcript));
-        const bool outputHolds = outcome.output == Entry::File &&
-                                 (outcome.outputBytes == stored ||
-                                  (lost && isOneByteShort(outcome.outputBytes, stored)));
-        return consoleHolds && outputHolds ? "" : "a complete run with other bytes than a complete run's";
+    if (lost) {
+        const bool consoleHolds = outcome.console == baseline.console ||
+                                  (injection.consoleWrite > 0 && isOneByteShort(outcome.console, baseline.console));
+        if (!consoleHolds || outcome.exitStatus != baseline.exitStatus)
+            return "a short write changed more than one byte, or the exit status";
+        return "";
     }
+    if (injection.consoleWrite > 0)
+        return consoleWriteProblem(outcome, injection.consoleWrite, baseline);
 
+    // Standard output stays writable: the run completes, or stops with a whole report.
+    const auto lines = linesOf(baseline.console);
+    const auto narration = narrationLines(lines);
+    if (outcome.exitStatus == 0) {
+        if (baseline.exitStatus != 0 || outcome.console != baseline.console)
+            return "a complete run with other bytes than a complete run's";
+        return outcome.output == Entry::File && outcome.outputBytes == stored ? "" : "a complete run without its output.txt";
+    }
     const auto reportAt = std::min(outcome.console.find("Runtime error "), outcome.console.size());
     const auto shown = outcome.console.substr(0, reportAt);
     bool wholeLines = false;
-    for (std::size_t count = 0; count <= lines.size(); ++count)
-        wholeLines = wholeLines || shown == e2e::crlfLines(lines, count);
+    for (std::size_t count = 0; count <= narration; ++count)
+        wholeLines = wholeLines || shown == joined(lines, count);
     if (!wholeLines)
-        return "the console before the report is no prefix of the transcript:\n" + e2e::visible(shown);
-    if (!isReportPrefix(outcome.console.substr(reportAt), outcome.exitStatus))
-        return "the report is not one for exit status " + std::to_string(outcome.exitStatus) + ":\n" +
-               e2e::visible(outcome.console.substr(reportAt));
-    const bool outputHolds = outcome.output == Entry::Missing ||
-                             (outcome.output == Entry::File &&
-                              (outcome.outputBytes.empty() || outcome.outputBytes == stored));
-    return outputHolds ? "" : "a stopped run left output.txt as:\n" + e2e::visible(outcome.outputBytes);
+        return "the console before the report is no prefix of the narration:\n" + e2e::visible(shown);
+    return wholeReportProblem(outcome.console.substr(reportAt), outcome.exitStatus);
 }
 
-void sweep(const char* name, const std::string& program,
-           std::string (*problems)(const Outcome&, const Injection&))
+using Oracle = std::string (*)(const Outcome&, const Injection&, const Outcome& baseline);
+
+void sweep(const char* name, const std::string& program, const e2e::Setup& base, Oracle problems)
 {
-    const e2e::Setup standard{};
     if (!e2e::isInstalled("strace"))
         GTEST_SKIP() << "strace is not installed";
-    const auto calls = e2e::ownCalls(program, standard, fileCalls);
+    const auto baseline = e2e::run(program, base);
+    const auto calls = e2e::ownCalls(program, base, fileCalls);
     ASSERT_FALSE(calls.empty());
     int count = 0;
     for (const auto& injection : injectionsFor(calls)) {
-        e2e::Setup setup = standard;
+        e2e::Setup setup = base;
         setup.fault = {injection.call, injection.occurrence, injection.outcome};
         const auto outcome = e2e::run(program, setup);
         ++count;
         std::cout << name << ": " << injection.call << " #" << injection.occurrence << " "
                   << injection.outcome << ": exit " << outcome.exitStatus << "\n";
-        if (const auto problem = problems(outcome, injection); !problem.empty()) {
+        if (const auto problem = problems(outcome, injection, baseline); !problem.empty()) {
             FAIL() << problem << "\nreproduce in a directory holding input.txt with:\n"
                    << e2e::commandLine(program, setup);
         }
@@ -191,12 +239,22 @@ void sweep(const char* name, const std::string& program,
 
 TEST(FaultSweep, StreamProgram)
 {
-    sweep("vecdouble-stream", VECDOUBLE_STREAM, streamProblems);
+    sweep("vecdouble-stream", VECDOUBLE_STREAM, {}, streamProblems);
 }
 
 TEST(FaultSweep, TextProgram)
 {
-    sweep("vecdouble-text", VECDOUBLE_TEXT, textProblems);
+    sweep("vecdouble-text", VECDOUBLE_TEXT, {}, textProblems);
+}
+
+TEST(FaultSweep, TextProgramWithoutInput)
+{
+    sweep("vecdouble-text, no input.txt", VECDOUBLE_TEXT, {.input = Entry::Missing}, textProblems);
+}
+
+TEST(FaultSweep, TextProgramWithABadToken)
+{
+    sweep("vecdouble-text, bad token", VECDOUBLE_TEXT, {.inputBytes = "1 2 x 4 5"}, textProblems);
 }
 
 }  // namespace

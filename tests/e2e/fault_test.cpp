@@ -93,15 +93,90 @@ TEST(FaultReport, AFaultDuringAStopEndsWithTheStopsNumber)
     EXPECT_EQ(outcome.console, "Runtime error 150 at 0x00001234\r\n  0x00001234\r\n");
 }
 
-TEST(FaultReport, ChainStopsAtNineLinesOnACharacterDevice)
+TEST(FaultReport, ChainStopsAtNineLinesOnATerminal)
 {
-    // /dev/null is a character device, so the report is cut, though nobody sees it:
-    // what can be checked is that the stop still exits with its number.
     const auto outcome = e2e::run(VECDOUBLE_FAULT_PROBE,
-                                  {.arguments = {"recursion"},
-                                   .wrapper = {"sh", "-c", "exec \"$0\" \"$@\" >/dev/null"}});
+                                  {.console = e2e::Console::Terminal, .arguments = {"recursion"}});
     EXPECT_EQ(outcome.exitStatus, 202);
+    const auto report = e2e::parseReport(outcome.console);
+    ASSERT_TRUE(report) << e2e::visible(outcome.console);
+    EXPECT_EQ(report->chain.size(), 9U);
 }
+
+TEST(FaultReport, FloatingPointIsResetBeforeTheStop)
+{
+    const auto outcome = e2e::run(VECDOUBLE_FAULT_PROBE, {.arguments = {"float-reset"}});
+    EXPECT_EQ(outcome.exitStatus, 205);
+    EXPECT_THAT(outcome.console, StartsWith("floating point reset\r\nRuntime error 205 at 0x00001234\r\n"));
+}
+
+// Each errno that a failed call can leave, driven through the platform layer
+// by a failure injected into that call, and the Windows code it reports.
+struct PlatformError {
+    const char* call;     // the probe's failure: which platform call fails
+    const char* errnoName;
+    int code;
+};
+
+void PrintTo(const PlatformError& e, std::ostream* out)
+{
+    *out << e.call << " " << e.errnoName;
+}
+
+const PlatformError platformErrors[] = {
+    {"open-error", "ENOENT", 2},
+    {"open-error", "ENOTDIR", 3},
+    {"open-error", "EMFILE", 4},
+    {"open-error", "ENFILE", 4},
+    {"open-error", "EACCES", 5},
+    {"open-error", "EPERM", 5},
+    {"open-error", "EISDIR", 5},
+    {"open-error", "ETXTBSY", 32},
+    {"open-error", "ENOMEM", 8},
+    {"open-error", "ENXIO", 21},
+    {"open-error", "ENODEV", 21},
+    {"open-error", "ENOMEDIUM", 21},
+    {"open-error", "EINVAL", 87},
+    {"open-error", "ENAMETOOLONG", 206},
+    {"open-error", "ELOOP", 1921},
+    {"open-error", "ECONNRESET", 31},
+    {"create-error", "EROFS", 19},
+    {"create-error", "EEXIST", 80},
+    {"create-error", "ENOSPC", 112},
+    {"create-error", "EDQUOT", 112},
+    {"read-error", "EIO", 1117},
+    {"read-error", "EBADF", 6},
+    {"write-error", "EFBIG", 223},
+    {"write-error", "EPIPE", 232},
+    {"write-error", "ENOSPC", 112},
+};
+
+class PlatformErrorCode : public testing::TestWithParam<PlatformError> {};
+
+TEST_P(PlatformErrorCode, IsTheWindowsCodeForTheCondition)
+{
+    const PlatformError& e = GetParam();
+    const std::string call = e.call == std::string("open-error")     ? "openat"
+                             : e.call == std::string("create-error") ? "openat"
+                             : e.call == std::string("read-error")   ? "read"
+                                                                      : "write";
+    const e2e::Setup setup = {.arguments = {e.call},
+                              .fault = {.call = call, .outcome = std::string("error=") + e.errnoName}};
+    if (const auto tool = e2e::missingTool(setup))
+        GTEST_SKIP() << *tool << " is not installed";
+    const auto outcome = e2e::run(VECDOUBLE_FAULT_PROBE, setup);
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(outcome.console, std::to_string(e.code) + "\r\nno failure\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, PlatformErrorCode, testing::ValuesIn(platformErrors),
+                         [](const auto& info) {
+                             std::string name = std::string(info.param.call) + "_" + info.param.errnoName;
+                             for (auto& c : name)
+                                 if (c == '-')
+                                     c = '_';
+                             return name;
+                         });
 
 // The routines of the report's locations as a developer finds them, one
 // addr2line line each.

@@ -5,8 +5,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -141,6 +143,57 @@ std::vector<std::string> injection(const std::string& program, const Setup& setu
             "--"};
 }
 
+// A console that the harness reads while the program runs.
+struct LiveConsole {
+    int program = -1;  // the end the program writes to
+    int reader = -1;
+    std::size_t filler = 0;  // bytes put in before the program started
+};
+
+LiveConsole openTerminal()
+{
+    LiveConsole console;
+    console.reader = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (console.reader < 0 || ::grantpt(console.reader) != 0 || ::unlockpt(console.reader) != 0)
+        throw std::runtime_error("no pseudo-terminal");
+    console.program = ::open(::ptsname(console.reader), O_RDWR | O_NOCTTY);
+    termios raw{};
+    if (console.program < 0 || ::tcgetattr(console.program, &raw) != 0)
+        throw std::runtime_error("no pseudo-terminal");
+    ::cfmakeraw(&raw);
+    ::tcsetattr(console.program, TCSANOW, &raw);
+    ::fcntl(console.reader, F_SETFL, O_NONBLOCK);
+    return console;
+}
+
+LiveConsole openFullPipe()
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        throw std::runtime_error("pipe failed");
+    LiveConsole console{ends[1], ends[0]};
+    ::fcntl(console.program, F_SETFL, O_NONBLOCK);
+    ::fcntl(console.reader, F_SETFL, O_NONBLOCK);
+    const std::string block(4096, 'F');
+    for (ssize_t put; (put = ::write(console.program, block.data(), block.size())) > 0;)
+        console.filler += static_cast<std::size_t>(put);
+    return console;
+}
+
+// Takes what is waiting; slowly, a small piece per call, for a pipe that must stay nearly full.
+void drain(const LiveConsole& console, std::string& into, bool slowly)
+{
+    char piece[4096];
+    for (;;) {
+        const ssize_t got = ::read(console.reader, piece, slowly ? 512 : sizeof piece);
+        if (got <= 0)
+            return;
+        into.append(piece, static_cast<std::size_t>(got));
+        if (slowly)
+            return;
+    }
+}
+
 }  // namespace
 
 bool isInstalled(const std::string& command)
@@ -243,6 +296,7 @@ Outcome run(const std::string& program, const Setup& setup)
     const fs::path errorsPath = root / "errors";
     const int errors = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int console = -1;
+    LiveConsole live;
     switch (setup.console) {
     case Console::File:
         console = ::open(consolePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -258,18 +312,29 @@ Outcome run(const std::string& program, const Setup& setup)
         console = ends[1];
         break;
     }
+    case Console::Terminal:
+        live = openTerminal();
+        console = live.program;
+        break;
+    case Console::NonBlockingFullPipe:
+        live = openFullPipe();
+        console = live.program;
+        break;
     case Console::Closed:
         break;
     }
 
+    const int handedFlags = console >= 0 ? ::fcntl(console, F_GETFL) : 0;
     const pid_t child = ::fork();
     if (child == 0)
         startChild(work, setup, console, errors, argv.data());
-    if (console >= 0)
+    // The end a live console's program writes to stays open here, for its flags and its buffer.
+    if (console >= 0 && live.program < 0)
         ::close(console);
     ::close(errors);
 
     Outcome outcome;
+    std::string liveBytes;
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + timeLimit;
     while (::waitpid(child, &status, WNOHANG) == 0) {
@@ -278,14 +343,23 @@ Outcome run(const std::string& program, const Setup& setup)
             ::waitpid(child, &status, 0);
             break;
         }
+        if (live.reader >= 0)
+            drain(live, liveBytes, setup.console == Console::NonBlockingFullPipe);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (live.reader >= 0) {
+        drain(live, liveBytes, false);
+        outcome.consoleFlagsKept = ::fcntl(live.program, F_GETFL) == handedFlags;
+        ::close(live.program);
+        ::close(live.reader);
     }
     if (WIFEXITED(status))
         outcome.exitStatus = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))
         outcome.signal = WTERMSIG(status);
 
-    outcome.console = readFile(consolePath);
+    outcome.console = live.reader >= 0 ? liveBytes.substr(std::min(live.filler, liveBytes.size()))
+                                       : readFile(consolePath);
     outcome.errors = readFile(errorsPath);
     const fs::path output = work / "output.txt";
     const auto status_ = fs::symlink_status(output);

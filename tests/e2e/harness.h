@@ -13,7 +13,14 @@
 namespace e2e {
 
 enum class Entry { Missing, File, Directory, LinkToDevFull };
-enum class Console { File, Closed, DevFull, ReaderGone };
+enum class Console {
+    File,
+    Closed,
+    DevFull,
+    ReaderGone,
+    Terminal,           // a pseudo-terminal in raw mode, so that bytes pass unchanged
+    NonBlockingFullPipe,  // non-blocking, full when the program starts, drained slowly
+};
 
 // One system call made to fail, counted among the calls the program makes on
 // its own files (standard output, input.txt, output.txt), so that what the C
@@ -49,6 +56,7 @@ struct Outcome {
     int signal = 0;       // the signal that ended it, if one did
     std::string console;
     std::string errors;   // standard error
+    bool consoleFlagsKept = true;  // the console's file status flags as they were handed over
     Entry output = Entry::Missing;
     std::string outputBytes{};
     mode_t outputMode = 0;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,11 +19,12 @@ enum class Shown { Transcript, Nothing, Bytes };
 struct Case {
     const char* name;
     Setup setup;
-    Slots read = {1, 2, 3, 4, 5};  // what phase a stores
+    Slots read = e2e::standardRead;  // what phase a stores
+    Slots doubled = e2e::standardDoubled;
     Shown console = Shown::Transcript;
     std::string consoleBytes{};
     Entry output = Entry::File;
-    std::optional<std::string> outputBytes{};  // by default what the slots give
+    std::optional<std::string> outputBytes{};  // by default what the doubled slots give
     mode_t outputMode = 0644;
 };
 
@@ -35,27 +35,42 @@ const std::string thousandLines = [] {
     return text;
 }();
 
-const Slots zeros = {0, 0, 0, 0, 0};
+constexpr Slots zeros = {0, 0, 0, 0, 0};
 const std::string unchanged = "old\n";
+
+std::vector<std::string> flockHeld(const char* how, const char* name)
+{
+    return {"flock", how, "--nonblock", name};
+}
 
 const Case cases[] = {
     {.name = "StandardRun", .setup = {}},
     {.name = "NumbersOnOneLineWithCrLf", .setup = {.inputBytes = "1 2\r\n3\t4\r\n  5"}},
+    {.name = "MixedBlanksAcrossWords",
+     .setup = {.inputBytes = std::string(37, ' ') + "\t\v\f\r\n" + std::string(29, '\n') + "1" +
+                             std::string(64, '\t') + "+\r\n 2 \x0B\x0C" "3 4 5"}},
     {.name = "WrappingAndExtremes",
      .setup = {.inputBytes = "1073741824 2147483647 -2147483648 -7 4294967301"},
-     .read = {1073741824, 2147483647, -2147483648, -7, 5}},
-    {.name = "FewerThanFive", .setup = {.inputBytes = "1 2 3"}, .read = {1, 2, 3, 0, 0}},
-    {.name = "NoInputFile", .setup = {.input = Entry::Missing}, .read = zeros},
-    {.name = "InputIsDirectory", .setup = {.input = Entry::Directory}, .read = zeros},
-    {.name = "InputReadError",
-     .setup = {.fault = {.call = "read"}},
-     .read = zeros},
+     .read = {1073741824, 2147483647, -2147483647 - 1, -7, 5},
+     .doubled = {-2147483647 - 1, -2, 0, -14, 10}},
+    {.name = "FewerThanFive", .setup = {.inputBytes = "1 2 3"}, .read = {1, 2, 3, 0, 0},
+     .doubled = {2, 4, 6, 0, 0}},
+    {.name = "NoInputFile", .setup = {.input = Entry::Missing}, .read = zeros, .doubled = zeros},
+    {.name = "InputIsDirectory", .setup = {.input = Entry::Directory}, .read = zeros,
+     .doubled = zeros},
+    {.name = "InputReadError", .setup = {.fault = {.call = "read"}}, .read = zeros,
+     .doubled = zeros},
     {.name = "UnreadableInput",
-     .setup = {.inputMode = 0, .unprivileged = true, .directoryMode = 0777},
-     .read = zeros},
+     .setup = {.inputMode = 0, .unprivileged = true, .directoryMode = 0777}, .read = zeros,
+     .doubled = zeros},
+    // A run of vecdouble-text holds its files exclusively; runs of this program share.
+    {.name = "InputHeldExclusively", .setup = {.wrapper = flockHeld("--exclusive", "input.txt")},
+     .read = zeros, .doubled = zeros},
+    {.name = "InputSharedWithAnotherRun", .setup = {.wrapper = flockHeld("--shared", "input.txt")}},
     {.name = "SparseHugeInputReadsOnlyItsStart",
      .setup = {.inputBytes = "1 2 3 4 5 ", .inputLength = std::uintmax_t{64} << 30}},
     {.name = "ArgumentsChangeNothing", .setup = {.arguments = {"-h", "--version", "x.txt"}}},
+    {.name = "SmallStackLimit", .setup = {.wrapper = {"prlimit", "--stack=65536", "--"}}},
     {.name = "NewFileModeFromUmaskZero", .setup = {.umask = 0}, .outputMode = 0664},
     {.name = "NewFileModeFromUmask077", .setup = {.umask = 077}, .outputMode = 0600},
     {.name = "LongerOldOutputTruncatedModeKept",
@@ -67,6 +82,13 @@ const Case cases[] = {
      .setup = {.output = Entry::File, .outputBytes = unchanged, .outputMode = 0444,
                .unprivileged = true, .directoryMode = 0777},
      .outputBytes = unchanged, .outputMode = 0444},
+    {.name = "OutputHeldExclusivelyKept",
+     .setup = {.output = Entry::File, .outputBytes = thousandLines,
+               .wrapper = flockHeld("--exclusive", "output.txt")},
+     .outputBytes = thousandLines},
+    {.name = "OutputSharedWithAnotherRun",
+     .setup = {.output = Entry::File, .outputBytes = thousandLines,
+               .wrapper = flockHeld("--shared", "output.txt")}},
     {.name = "DirectoryNotWritable",
      .setup = {.unprivileged = true, .directoryMode = 0555},
      .output = Entry::Missing},
@@ -75,6 +97,8 @@ const Case cases[] = {
     {.name = "OutputCutByFileSizeLimit",
      .setup = {.wrapper = {"prlimit", "--fsize=7", "--"}},
      .console = Shown::Bytes, .consoleBytes = "Program", .outputBytes = "2\n4\n6\n8"},
+    {.name = "ConsoleOnTerminal", .setup = {.console = Console::Terminal}},
+    {.name = "ConsoleNonBlockingAndFull", .setup = {.console = Console::NonBlockingFullPipe}},
     {.name = "ConsoleClosed", .setup = {.console = Console::Closed}, .console = Shown::Nothing},
     {.name = "ConsoleFull", .setup = {.console = Console::DevFull}, .console = Shown::Nothing},
     {.name = "ConsoleReaderGone", .setup = {.console = Console::ReaderGone},
@@ -89,7 +113,7 @@ void PrintTo(const Case& c, std::ostream* out)
 
 class StreamProgram : public testing::TestWithParam<Case> {};
 
-TEST_P(StreamProgram, BehavesAsSpecified)
+TEST_P(StreamProgram, RunMatchesTable)
 {
     const Case& c = GetParam();
     if (const auto tool = e2e::missingTool(c.setup))
@@ -98,15 +122,16 @@ TEST_P(StreamProgram, BehavesAsSpecified)
 
     EXPECT_EQ(outcome.signal, 0);
     EXPECT_EQ(outcome.exitStatus, 0);
-    const std::string console = c.console == Shown::Transcript ? e2e::streamTranscript(c.read)
+    const std::string console = c.console == Shown::Transcript ? e2e::streamTranscript(c.read, c.doubled)
                                 : c.console == Shown::Bytes    ? c.consoleBytes
                                                                : std::string();
     EXPECT_EQ(e2e::visible(outcome.console), e2e::visible(console));
+    EXPECT_TRUE(outcome.consoleFlagsKept);
     EXPECT_EQ(outcome.errors, "");
     ASSERT_EQ(outcome.output, c.output);
     if (c.output == Entry::File) {
         EXPECT_EQ(e2e::visible(outcome.outputBytes),
-                  e2e::visible(c.outputBytes.value_or(e2e::streamOutput(c.read))));
+                  e2e::visible(c.outputBytes.value_or(e2e::streamOutput(c.doubled))));
         EXPECT_EQ(outcome.outputMode, c.outputMode) << std::oct << outcome.outputMode;
     }
     EXPECT_TRUE(outcome.leftovers.empty());
@@ -114,5 +139,13 @@ TEST_P(StreamProgram, BehavesAsSpecified)
 
 INSTANTIATE_TEST_SUITE_P(Cases, StreamProgram, testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StreamProgram, StandardRunGivesTheReferenceBytes)
+{
+    const auto outcome = e2e::run(VECDOUBLE_STREAM, {});
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(e2e::visible(outcome.console), e2e::visible(e2e::fixture("stream-transcript.txt")));
+    EXPECT_EQ(e2e::visible(outcome.outputBytes), e2e::visible(e2e::fixture("stream-output.txt")));
+}
 
 }  // namespace

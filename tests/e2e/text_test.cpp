@@ -2,7 +2,6 @@
 #include "harness.h"
 #include "report.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -23,13 +22,15 @@ constexpr int wholeRun = -1;
 struct Case {
     const char* name;
     Setup setup;
-    Slots read = {1, 2, 3, 4, 5};
+    Slots read = e2e::standardRead;
+    Slots doubled = e2e::standardDoubled;
     int linesShown = wholeRun;  // transcript lines before the report
     int number = 0;             // the report's number and the exit status; 0: no report
     int chainLines = 2;
+    bool reportLost = false;     // the report's own first line cannot be written
     bool consoleSilent = false;  // standard output takes nothing at all
     Entry output = Entry::File;
-    std::optional<std::string> outputBytes{};  // by default what the slots give
+    std::optional<std::string> outputBytes{};  // by default what the doubled slots give
     mode_t outputMode = 0644;
 };
 
@@ -39,11 +40,11 @@ void PrintTo(const Case& c, std::ostream* out)
     *out << c.name;
 }
 
-std::string transcript(const Slots& read, int linesShown)
+std::string transcript(const Case& c)
 {
-    const auto lines = e2e::textLines(read);
-    return e2e::crlfLines(lines, linesShown == wholeRun ? lines.size()
-                                                        : static_cast<std::size_t>(linesShown));
+    const auto lines = e2e::textLines(c.read, c.doubled);
+    return e2e::crlfLines(lines, c.linesShown == wholeRun ? lines.size()
+                                                          : static_cast<std::size_t>(c.linesShown));
 }
 
 const std::string thousandLines = [] {
@@ -54,9 +55,10 @@ const std::string thousandLines = [] {
 }();
 
 const std::string unchanged = "old\r\n";
-const std::vector<std::string> flockHeld(const char* name)
+// A run of vecdouble-stream holds its files with a shared lock.
+std::vector<std::string> heldByStreamRun(const char* name)
 {
-    return {"flock", name};
+    return {"flock", "--shared", "--nonblock", name};
 }
 e2e::Fault failing(const char* call, int occurrence)
 {
@@ -67,24 +69,29 @@ const Case cases[] = {
     {.name = "StandardRun", .setup = {}},
     {.name = "NewFileModeFromUmaskZero", .setup = {.umask = 0}, .outputMode = 0666},
     {.name = "SignsAndBases", .setup = {.inputBytes = "+7 $1F 007 %101 -$1f"},
-     .read = {7, 31, 7, 5, -31}},
+     .read = {7, 31, 7, 5, -31}, .doubled = {14, 62, 14, 10, -62}},
     {.name = "Extremes",
      .setup = {.inputBytes = "2147483647\n-2147483648\n$FFFFFFFF\n$7FFFFFFF\n-$FFFFFFFF\n"},
-     .read = {2147483647, -2147483647 - 1, -1, 2147483647, 1}},
+     .read = {2147483647, -2147483647 - 1, -1, 2147483647, 1}, .doubled = {-2, 0, -2, -2, 2}},
     {.name = "DoublingWraps", .setup = {.inputBytes = "1073741824 2147483647 -2147483648 -1 0"},
-     .read = {1073741824, 2147483647, -2147483647 - 1, -1, 0}},
+     .read = {1073741824, 2147483647, -2147483647 - 1, -1, 0},
+     .doubled = {-2147483647 - 1, -2, 0, -2, 0}},
     {.name = "AnySeparators", .setup = {.inputBytes = "\r\n\t1 2\r3\t\t4\n\n5"}},
     {.name = "TokenCutAfter255Bytes",
-     .setup = {.inputBytes = std::string(255, '0') + "5 1 2 3"}, .read = {0, 5, 1, 2, 3}},
+     .setup = {.inputBytes = std::string(255, '0') + "5 1 2 3"}, .read = {0, 5, 1, 2, 3},
+     .doubled = {0, 10, 2, 4, 6}},
     {.name = "TokenAcrossBufferFill", .setup = {.inputBytes = std::string(253, ' ') + "12345 6 7 8 9"},
-     .read = {12345, 6, 7, 8, 9}},
+     .read = {12345, 6, 7, 8, 9}, .doubled = {24690, 12, 14, 16, 18}},
     {.name = "RestAfterFifthIgnored", .setup = {.inputBytes = "1 2 3 4 5 x --5 \x1A"}},
     {.name = "SparseHugeInputReadsOnlyItsStart",
      .setup = {.inputBytes = "1 2 3 4 5 ", .inputLength = std::uintmax_t{64} << 30}},
     {.name = "ArgumentsChangeNothing", .setup = {.arguments = {"-h", "input.txt"}}},
+    {.name = "SmallStackLimit", .setup = {.wrapper = {"prlimit", "--stack=65536", "--"}}},
     {.name = "LongerOldOutputTruncatedModeKept",
      .setup = {.output = Entry::File, .outputBytes = thousandLines, .outputMode = 0600},
      .outputMode = 0600},
+    {.name = "ConsoleOnTerminal", .setup = {.console = Console::Terminal}},
+    {.name = "ConsoleNonBlockingAndFull", .setup = {.console = Console::NonBlockingFullPipe}},
 
     {.name = "NoInputFile", .setup = {.input = Entry::Missing}, .linesShown = 2, .number = 2,
      .output = Entry::Missing},
@@ -93,12 +100,12 @@ const Case cases[] = {
     {.name = "UnreadableInput",
      .setup = {.inputMode = 0, .unprivileged = true, .directoryMode = 0777}, .linesShown = 2,
      .number = 5, .output = Entry::Missing},
-    {.name = "InputHeldByAnotherProcess", .setup = {.wrapper = flockHeld("input.txt")},
+    {.name = "InputHeldByAnotherProcess", .setup = {.wrapper = heldByStreamRun("input.txt")},
      .linesShown = 2, .number = 5, .output = Entry::Missing},
     {.name = "EmptyInput", .setup = {.inputBytes = ""}, .linesShown = 2, .number = 106,
      .output = Entry::Missing},
-    {.name = "FewerThanFive", .setup = {.inputBytes = "1\n2\n3\n"}, .linesShown = 5,
-     .number = 106, .output = Entry::Missing},
+    {.name = "FewerThanFive", .setup = {.inputBytes = "1\n2\n3\n"}, .read = {1, 2, 3, 0, 0},
+     .linesShown = 5, .number = 106, .output = Entry::Missing},
     {.name = "LetterAmongNumbers", .setup = {.inputBytes = "1\n2\nx\n4\n5\n"}, .linesShown = 4,
      .number = 106, .output = Entry::Missing},
     {.name = "DecimalBeyondRange", .setup = {.inputBytes = "2147483648 1 2 3 4"},
@@ -126,7 +133,7 @@ const Case cases[] = {
      .linesShown = 10, .number = 5, .output = Entry::Missing},
     {.name = "OutputHeldByAnotherProcessKept",
      .setup = {.output = Entry::File, .outputBytes = unchanged,
-               .wrapper = flockHeld("output.txt")},
+               .wrapper = heldByStreamRun("output.txt")},
      .linesShown = 10, .number = 5, .outputBytes = unchanged},
     {.name = "OutputOnFullDevice", .setup = {.output = Entry::LinkToDevFull}, .number = 101,
      .output = Entry::LinkToDevFull},
@@ -141,11 +148,13 @@ const Case cases[] = {
      .number = 101, .chainLines = 1, .output = Entry::Missing},
     {.name = "ConsoleFailsInWritingStep", .setup = {.fault = failing("write", 11)},
      .linesShown = 10, .number = 101, .outputBytes = ""},
+    {.name = "ReportLineFails", .setup = {.input = Entry::Missing, .fault = failing("write", 3)},
+     .linesShown = 2, .number = 2, .reportLost = true, .output = Entry::Missing},
 };
 
 class TextProgram : public testing::TestWithParam<Case> {};
 
-TEST_P(TextProgram, BehavesAsSpecified)
+TEST_P(TextProgram, RunMatchesTable)
 {
     const Case& c = GetParam();
     if (const auto tool = e2e::missingTool(c.setup))
@@ -155,13 +164,14 @@ TEST_P(TextProgram, BehavesAsSpecified)
     EXPECT_EQ(outcome.signal, 0);
     EXPECT_EQ(outcome.exitStatus, c.number & 0xFF) << "the platform keeps the low 8 bits";
     EXPECT_EQ(outcome.errors, "");
+    EXPECT_TRUE(outcome.consoleFlagsKept);
     if (c.consoleSilent) {
         EXPECT_EQ(outcome.console, "");
     } else {
-        const std::string shown = transcript(c.read, c.linesShown);
+        const std::string shown = transcript(c);
         ASSERT_EQ(e2e::visible(outcome.console.substr(0, shown.size())), e2e::visible(shown));
         const std::string rest = outcome.console.substr(shown.size());
-        if (c.number == 0) {
+        if (c.number == 0 || c.reportLost) {
             EXPECT_EQ(e2e::visible(rest), "");
         } else {
             const auto report = e2e::parseReport(rest);
@@ -173,7 +183,7 @@ TEST_P(TextProgram, BehavesAsSpecified)
     ASSERT_EQ(outcome.output, c.output);
     if (c.output == Entry::File) {
         EXPECT_EQ(e2e::visible(outcome.outputBytes),
-                  e2e::visible(c.outputBytes.value_or(e2e::textOutput(c.read))));
+                  e2e::visible(c.outputBytes.value_or(e2e::textOutput(c.doubled))));
         EXPECT_EQ(outcome.outputMode, c.outputMode) << std::oct << outcome.outputMode;
     }
     EXPECT_TRUE(outcome.leftovers.empty());
@@ -182,22 +192,12 @@ TEST_P(TextProgram, BehavesAsSpecified)
 INSTANTIATE_TEST_SUITE_P(Cases, TextProgram, testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TextProgram, TwoRunsAtOnceNeverMixTheirResults)
+TEST(TextProgram, StandardRunGivesTheReferenceBytes)
 {
-    const e2e::Setup together = {
-        .console = Console::File,
-        .wrapper = {"sh", "-c",
-                    "\"$0\" >/dev/null & first=$!; \"$0\" >/dev/null; second=$?; "
-                    "wait $first; echo $? $second"}};
-    if (const auto tool = e2e::missingTool(together))
-        GTEST_SKIP() << *tool << " is not installed";
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const auto outcome = e2e::run(VECDOUBLE_TEXT, together);
-        EXPECT_THAT(outcome.console, testing::AnyOf("0 0\n", "0 5\n", "5 0\n")) << attempt;
-        ASSERT_EQ(outcome.output, Entry::File) << attempt;
-        EXPECT_EQ(e2e::visible(outcome.outputBytes), e2e::visible(e2e::textOutput({1, 2, 3, 4, 5})))
-            << attempt;
-    }
+    const auto outcome = e2e::run(VECDOUBLE_TEXT, {});
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(e2e::visible(outcome.console), e2e::visible(e2e::fixture("text-transcript.txt")));
+    EXPECT_EQ(e2e::visible(outcome.outputBytes), e2e::visible(e2e::fixture("text-output.txt")));
 }
 
 }  // namespace

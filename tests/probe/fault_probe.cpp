@@ -1,8 +1,10 @@
 // A stand-in for vecdouble-text's driver that fails on purpose, so that the
 // run-time error report of every fault kind and of both kinds of failing
-// statement can be checked. The failure is named by the first argument.
+// statement can be checked, and that shows the error code of a failed
+// platform call. The failure is named by the first argument.
 
 #include "io_check.h"
+#include "platform.h"
 #include "text_handle.h"
 
 #include <fcntl.h>
@@ -34,6 +36,31 @@ void raiseAsFault(int signal, int code)
     info.si_signo = signal;
     info.si_code = code;
     ::syscall(SYS_rt_tgsigqueueinfo, ::getpid(), ::gettid(), signal, &info);
+}
+
+// Signal-safe.
+void showFloatingPointState()
+{
+    const bool reset = fegetexcept() == 0 && fetestexcept(FE_ALL_EXCEPT) == 0;
+    writeString(consoleText, reset ? "floating point reset" : "floating point as the fault left it");
+    writeLineEnd(consoleText);
+}
+
+// Shows the platform's error code after the named call failed, or 0.
+void showPlatformError()
+{
+    char buffer[16];
+    std::uint32_t count = 0;
+    bool failed = false;
+    if (failure == "open-error" || failure == "read-error") {
+        const OsFile file = osOpenRead("input.txt");
+        failed = file == noOsFile || (failure == "read-error" && !osRead(file, buffer, sizeof buffer, count));
+    } else {
+        const OsFile file = osCreateWrite("output.txt");
+        failed = file == noOsFile || (failure == "write-error" && !osWrite(file, "x", 1, count));
+    }
+    writeInteger(consoleText, failed ? static_cast<std::int32_t>(osLastError()) : 0);
+    writeLineEnd(consoleText);
 }
 
 REPORTED_ROUTINE int recurse(int depth)
@@ -90,6 +117,14 @@ REPORTED_ROUTINE void failingStep()
         raiseAsFault(SIGFPE, FPE_FLTSUB);
     } else if (failure == "sent-segv") {
         ::raise(SIGSEGV);
+    } else if (failure == "float-reset") {
+        // As the platform hands over a floating-point fault, with the state the fault left.
+        feraiseexcept(FE_INEXACT);
+        feenableexcept(FE_OVERFLOW | FE_DIVBYZERO);
+        exitAction = showFloatingPointState;
+        faultFilter(STATUS_FLOAT_OVERFLOW, 0x1234, __builtin_frame_address(0));
+    } else if (failure.ends_with("-error")) {
+        showPlatformError();
     } else if (failure == "fault-in-stop") {
         // The call chain starts at a frame that cannot be read.
         errorStop(150, 0x1234, reinterpret_cast<const void*>(16));

@@ -1,0 +1,26 @@
+#pragma once
+
+// The operating system as vecdouble-stream uses it. Each platform implements
+// this interface in a file of its own (platform_posix.cpp); nothing above it
+// knows which one it runs on.
+
+#include <cstddef>
+
+// Process start-up: must run before any other call of this interface.
+void osStartUp();
+
+int osStandardOutput();
+bool osIsTerminal(int file);
+
+// Opens an existing file for reading; -1 when refused, also while a run of
+// vecdouble-text holds it.
+int osOpenRead(const char* name);
+// Creates a file with rw-rw-r-- less the umask, or empties an existing one,
+// for writing; -1 when refused, and then an existing file is left as it was.
+int osCreateWrite(const char* name);
+// The count read, 0 at the end of the file, -1 when the read failed.
+std::ptrdiff_t osRead(int file, char* buffer, std::size_t size);
+// Writes all the bytes, waiting while the file cannot take more; false when
+// a write fails, after which the bytes written before it stay written.
+bool osWriteAll(int file, const char* bytes, std::size_t count);
+bool osClose(int file);

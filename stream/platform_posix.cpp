@@ -1,0 +1,107 @@
+#include "platform.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+// What the other platform's sharing rules give: a run of vecdouble-text, which
+// holds its files exclusively, keeps this program out, and the reverse; runs
+// of this program share a file with each other. A file system without locks
+// goes without.
+bool holdShared(int descriptor)
+{
+    if (::flock(descriptor, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+        return true;
+    ::close(descriptor);
+    return false;
+}
+
+// A descriptor that the caller made non-blocking refuses bytes while it is full.
+bool waitUntilWritable(int descriptor)
+{
+    pollfd writable{descriptor, POLLOUT, 0};
+    int ready;
+    do
+        ready = ::poll(&writable, 1, -1);
+    while (ready < 0 && errno == EINTR);
+    return ready > 0;
+}
+
+}  // namespace
+
+void osStartUp()
+{
+    // A console whose reader has gone, or a file size limit, must fail the write, not end the run.
+    ::signal(SIGPIPE, SIG_IGN);
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
+int osStandardOutput()
+{
+    return STDOUT_FILENO;
+}
+
+bool osIsTerminal(int file)
+{
+    return ::isatty(file) == 1;
+}
+
+int osOpenRead(const char* name)
+{
+    const int descriptor = ::open(name, O_RDONLY, 0664);
+    if (descriptor < 0 || !holdShared(descriptor))
+        return -1;
+    return descriptor;
+}
+
+int osCreateWrite(const char* name)
+{
+    // Cut only once the file is held: a refused create leaves the file as it was.
+    const int descriptor = ::open(name, O_WRONLY | O_CREAT, 0664);
+    if (descriptor < 0 || !holdShared(descriptor))
+        return -1;
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
+        ::ftruncate(descriptor, 0) != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+std::ptrdiff_t osRead(int file, char* buffer, std::size_t size)
+{
+    ssize_t count;
+    do
+        count = ::read(file, buffer, size);
+    while (count < 0 && errno == EINTR);
+    return count;
+}
+
+bool osWriteAll(int file, const char* bytes, std::size_t count)
+{
+    while (count > 0) {
+        const ssize_t written = ::write(file, bytes, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitUntilWritable(file))
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool osClose(int file)
+{
+    return ::close(file) == 0;
+}
