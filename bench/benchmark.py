@@ -3,8 +3,8 @@
 their jobs and prints one Markdown table.
 
 Instruction counts come from callgrind, which gives the same count on every
-run; system calls from strace; times are medians of several runs, shown as a
-ratio against a reference command timed in the same run.
+run; system calls from strace; times are ratios against a reference command
+timed back to back with each run, the median of several such pairs.
 """
 
 import argparse
@@ -19,7 +19,9 @@ import time
 STANDARD_INPUT = b"1\n2\n3\n4\n5\n"
 SPARSE_SIZE = 64 << 30
 BLANK_PREFIX = 256 << 20
-TIMED_RUNS = 5
+# Spaces, line ends of both kinds and tabs, as a hand-edited file mixes them.
+MIXED_BLANKS = b"  \t \n\r\n    \t\t\n \r\n\x0b\x0c   "
+TIMED_RUNS = 11
 IO_CALLS = ("openat", "read", "write", "close")
 # The C start-up's cost grows with the environment it scans: every run gets
 # the caller's, so that all rows of one table pay the same.
@@ -61,14 +63,17 @@ def system_calls(program, directory):
     return len(names), counts
 
 
-def median_time(command, directory, stdout=subprocess.DEVNULL):
-    samples = []
-    for _ in range(TIMED_RUNS):
-        started = time.perf_counter()
-        subprocess.run(command, cwd=directory, env=ENVIRONMENT, stdout=stdout,
-                       stderr=subprocess.DEVNULL, check=False)
-        samples.append(time.perf_counter() - started)
-    return statistics.median(samples)
+def elapsed(command, directory):
+    started = time.perf_counter()
+    subprocess.run(command, cwd=directory, env=ENVIRONMENT, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=False)
+    return time.perf_counter() - started
+
+
+def paired_ratio(command, reference, directory):
+    """The median of command's time over reference's, each pair timed back to back."""
+    return statistics.median(elapsed(command, directory) / elapsed(reference, directory)
+                             for _ in range(TIMED_RUNS))
 
 
 def main():
@@ -106,14 +111,18 @@ def main():
 
     blanks = os.path.join(args.scratch, "blanks")
     input_path = prepare(blanks, b" " * BLANK_PREFIX + STANDARD_INPUT)
-    cat = median_time(["cat", input_path], blanks)
-    dd = median_time(["dd", f"if={input_path}", "of=/dev/null", "bs=256"], blanks)
-    stream = median_time([programs["stream"]], blanks)
-    text = median_time([programs["text"]], blanks)
-    plain = median_time([programs["plain-stream"]], blanks)
-    rows.append(f"| stream, 256 MiB of blanks first | | {stream / cat:.2f} x cat | |")
-    rows.append(f"| plain-stream, 256 MiB of blanks first | | {plain / cat:.2f} x cat | |")
-    rows.append(f"| text, 256 MiB of blanks first | | {text / dd:.2f} x dd bs=256 | |")
+    cat = ["cat", input_path]
+    dd = ["dd", f"if={input_path}", "of=/dev/null", "bs=256"]
+    for name, reference, label in (("stream", cat, "cat"), ("plain-stream", cat, "cat"),
+                                   ("text", dd, "dd bs=256")):
+        ratio = paired_ratio([programs[name]], reference, blanks)
+        rows.append(f"| {name}, 256 MiB of blanks first | | {ratio:.2f} x {label} | |")
+
+    mixed = os.path.join(args.scratch, "mixed")
+    input_path = prepare(mixed, MIXED_BLANKS * (BLANK_PREFIX // len(MIXED_BLANKS)) + STANDARD_INPUT)
+    for name in ("stream", "plain-stream"):
+        ratio = paired_ratio([programs[name]], ["cat", input_path], mixed)
+        rows.append(f"| {name}, 256 MiB of mixed blanks first | | {ratio:.2f} x cat | |")
     shutil.rmtree(args.scratch, ignore_errors=True)
     print("\n".join(rows))
 

@@ -27,9 +27,14 @@ protected:
 private:
     int descriptor = -1;
     bool ended = false;
+    // Aligned to a cache line, where the system copies file data several
+    // times faster than to an address that is merely 16-byte aligned.
+    struct alignas(64) Block {
+        char bytes[bufferSize];
+    };
     // On the heap, so that a small stack limit does not end the run; the
     // small buffer serves when memory is exhausted.
-    std::unique_ptr<char[]> buffer;
+    std::unique_ptr<Block> buffer;
     std::size_t size = 0;
-    char smallBuffer[256];
+    alignas(64) char smallBuffer[256];
 };

@@ -1,0 +1,97 @@
+#include "whitespace_scan.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+bool isWhitespace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+#if defined(__SSE2__)
+
+__m128i load(const char* bytes)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+// Zero in each byte that is whitespace: a byte from tab to carriage return
+// comes within four of tab, which the saturating subtraction takes to zero;
+// a space is zero after the exclusive or.
+__m128i nonBlankBytes(const char* bytes)
+{
+    const __m128i value = load(bytes);
+    const __m128i fromTab = _mm_subs_epu8(_mm_sub_epi8(value, _mm_set1_epi8('\t')), _mm_set1_epi8('\r' - '\t'));
+    return _mm_min_epu8(fromTab, _mm_xor_si128(value, _mm_set1_epi8(' ')));
+}
+
+// One bit a byte, set where the byte is whitespace.
+unsigned blankBits(__m128i nonBlank)
+{
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(nonBlank, _mm_setzero_si128())));
+}
+
+const char* skipBlocks(const char* next, const char* last)
+{
+    constexpr unsigned allBlank = 0xFFFF;
+    while (last - next >= 64 &&
+           blankBits(_mm_max_epu8(_mm_max_epu8(nonBlankBytes(next), nonBlankBytes(next + 16)),
+                                  _mm_max_epu8(nonBlankBytes(next + 32), nonBlankBytes(next + 48)))) == allBlank)
+        next += 64;
+    for (; last - next >= 16; next += 16)
+        if (const unsigned bits = blankBits(nonBlankBytes(next)); bits != allBlank)
+            return next + std::countr_one(bits);
+    return next;
+}
+
+#else
+
+constexpr std::uint64_t eachByte = 0x0101010101010101;
+constexpr std::uint64_t highBits = 0x80 * eachByte;
+
+// The bytes of a word that are not whitespace, marked by their high bit. Each
+// byte's low seven bits are compared on their own, so no carry crosses bytes.
+std::uint64_t nonBlankBytes(const char* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    const std::uint64_t low = word & ~highBits;
+    const std::uint64_t notSpace = (low ^ 0x20 * eachByte) + 0x7F * eachByte;
+    const std::uint64_t atLeastTab = low + (0x80 - '\t') * eachByte;
+    const std::uint64_t pastReturn = low + (0x80 - '\r' - 1) * eachByte;
+    const std::uint64_t blank = (~notSpace | (atLeastTab & ~pastReturn)) & ~word & highBits;
+    return blank ^ highBits;
+}
+
+const char* skipBlocks(const char* next, const char* last)
+{
+    while (last - next >= 32 && (nonBlankBytes(next) | nonBlankBytes(next + 8) |
+                                 nonBlankBytes(next + 16) | nonBlankBytes(next + 24)) == 0)
+        next += 32;
+    for (; last - next >= 8; next += 8)
+        if (const std::uint64_t marks = nonBlankBytes(next); marks != 0) {
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(marks)
+                                                                       : std::countl_zero(marks);
+            return next + bit / 8;
+        }
+    return next;
+}
+
+#endif
+
+}  // namespace
+
+const char* skipWhitespaceBytes(const char* next, const char* last)
+{
+    next = skipBlocks(next, last);
+    while (next < last && isWhitespace(*next))
+        ++next;
+    return next;
+}
