@@ -16,7 +16,8 @@ void echoLine()
 void doubleStep()
 {
     for (position = 1; position <= 5; ++position) {
-        values[position] = static_cast<std::int32_t>(static_cast<std::uint32_t>(values[position]) * 2U);
+        values[position] =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(values[position]) * 2U);
         echoLine();
     }
 }

@@ -9,7 +9,7 @@
 // never reads again after a failure.
 class InputFileBuffer : public std::streambuf {
 public:
-    static constexpr std::size_t bufferSize = 128 * 1024;
+    static constexpr std::size_t bufferSize = std::size_t{128} * 1024;
 
     InputFileBuffer() = default;
     InputFileBuffer(const InputFileBuffer&) = delete;

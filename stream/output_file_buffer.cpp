@@ -58,7 +58,8 @@ bool OutputFileBuffer::writeOut()
 {
     if (buffer == nullptr)
         return true;
-    const bool written = osWriteAll(descriptor, pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    const bool written =
+        osWriteAll(descriptor, pbase(), static_cast<std::size_t>(pptr() - pbase()));
     setp(buffer, buffer + bufferSize);
     return written;
 }

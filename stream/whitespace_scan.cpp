@@ -28,7 +28,8 @@ __m128i load(const char* bytes)
 __m128i nonBlankBytes(const char* bytes)
 {
     const __m128i value = load(bytes);
-    const __m128i fromTab = _mm_subs_epu8(_mm_sub_epi8(value, _mm_set1_epi8('\t')), _mm_set1_epi8('\r' - '\t'));
+    const __m128i fromTab =
+        _mm_subs_epu8(_mm_sub_epi8(value, _mm_set1_epi8('\t')), _mm_set1_epi8('\r' - '\t'));
     return _mm_min_epu8(fromTab, _mm_xor_si128(value, _mm_set1_epi8(' ')));
 }
 
@@ -42,8 +43,9 @@ const char* skipBlocks(const char* next, const char* last)
 {
     constexpr unsigned allBlank = 0xFFFF;
     while (last - next >= 64 &&
-           blankBits(_mm_max_epu8(_mm_max_epu8(nonBlankBytes(next), nonBlankBytes(next + 16)),
-                                  _mm_max_epu8(nonBlankBytes(next + 32), nonBlankBytes(next + 48)))) == allBlank)
+           blankBits(_mm_max_epu8(
+               _mm_max_epu8(nonBlankBytes(next), nonBlankBytes(next + 16)),
+               _mm_max_epu8(nonBlankBytes(next + 32), nonBlankBytes(next + 48)))) == allBlank)
         next += 64;
     for (; last - next >= 16; next += 16)
         if (const unsigned bits = blankBits(nonBlankBytes(next)); bits != allBlank)

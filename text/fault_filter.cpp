@@ -7,6 +7,7 @@ namespace {
 
 // Fault kinds with their run-time error numbers; true where the fault comes
 // from the floating-point unit, which is reset before the stop.
+// clang-format off
 constexpr std::tuple<std::uint32_t, std::uint16_t, bool> faultNumbers[] = {
     {STATUS_INTEGER_DIVIDE_BY_ZERO, 200, false},
     {STATUS_FLOAT_DIVIDE_BY_ZERO, 200, true},
@@ -24,6 +25,7 @@ constexpr std::tuple<std::uint32_t, std::uint16_t, bool> faultNumbers[] = {
     {STATUS_ILLEGAL_INSTRUCTION, 217, false},
     {STATUS_PRIVILEGED_INSTRUCTION, 217, false},
 };
+// clang-format on
 
 }  // namespace
 

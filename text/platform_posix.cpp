@@ -22,6 +22,7 @@ constexpr std::uint32_t errorSharingViolation = 32;
 constexpr std::uint32_t errorAccessDenied = 5;
 
 // errno values as the Windows system error codes for the same condition.
+// clang-format off
 constexpr std::pair<int, std::uint32_t> windowsCodes[] = {
     {ENOENT, 2},        // ERROR_FILE_NOT_FOUND
     {ENOTDIR, 3},       // ERROR_PATH_NOT_FOUND
@@ -51,6 +52,7 @@ constexpr std::pair<int, std::uint32_t> windowsCodes[] = {
     {ELOOP, 1921},      // ERROR_CANT_RESOLVE_FILENAME
     {EIO, 1117},        // ERROR_IO_DEVICE
 };
+// clang-format on
 
 std::uint32_t lastError;
 
@@ -97,6 +99,7 @@ std::uintptr_t loadBias;
 constexpr int anyCode = INT_MIN;
 
 // Processor faults, by signal and code, as the Windows exception codes.
+// clang-format off
 constexpr std::tuple<int, int, std::uint32_t> faultKinds[] = {
     {SIGFPE, FPE_INTDIV, STATUS_INTEGER_DIVIDE_BY_ZERO},
     {SIGFPE, FPE_INTOVF, STATUS_INTEGER_OVERFLOW},
@@ -113,11 +116,12 @@ constexpr std::tuple<int, int, std::uint32_t> faultKinds[] = {
     {SIGILL, anyCode, STATUS_ILLEGAL_INSTRUCTION},
     {SIGTRAP, anyCode, STATUS_SINGLE_STEP},
 };
+// clang-format on
 
 constexpr int faultSignals[] = {SIGFPE, SIGSEGV, SIGBUS, SIGILL, SIGTRAP};
 
 // An access this close to the stack pointer is the stack running out.
-constexpr std::uintptr_t stackOverflowReach = 64 * 1024;
+constexpr std::uintptr_t stackOverflowReach = std::uintptr_t{64} * 1024;
 
 alignas(16) char faultStack[64 * 1024];
 OsFaultHandler faultHandler;
@@ -267,7 +271,8 @@ bool osWrite(OsFile file, const char* bytes, std::uint32_t size, std::uint32_t& 
         const ssize_t result = ::write(descriptor, bytes + count, size - count);
         if (result < 0 && errno == EINTR)
             continue;
-        if (result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitUntilWritable(descriptor))
+        if (result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+            waitUntilWritable(descriptor))
             continue;
         if (result < 0) {
             failFromErrno();

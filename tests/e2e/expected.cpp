@@ -20,8 +20,8 @@ std::string echoes(const Slots& slots)
 std::string streamTranscript(const Slots& read, const Slots& doubled)
 {
     return "Programma C++ di Input/Output da/su file \n"
-           "*** a - lettura dei dati dal file di input \n" + echoes(read) +
-           "*** b - elaborazione dei dati \n" + echoes(doubled) +
+           "*** a - lettura dei dati dal file di input \n" +
+           echoes(read) + "*** b - elaborazione dei dati \n" + echoes(doubled) +
            "*** c - memorizzazione del risultato sul file di output \n" + echoes(doubled);
 }
 

@@ -21,7 +21,8 @@ using e2e::Entry;
 using e2e::Outcome;
 using e2e::Slots;
 
-constexpr const char* fileCalls = "openat,read,write,close,newfstatat,fstat,flock,ftruncate,ioctl,lseek";
+constexpr const char* fileCalls =
+    "openat,read,write,close,newfstatat,fstat,flock,ftruncate,ioctl,lseek";
 
 struct Injection {
     std::string call;
@@ -44,8 +45,8 @@ std::vector<Injection> injectionsFor(const std::vector<e2e::Call>& calls)
         const int occurrence = call.occurrence;
         const int consoleWrite =
             call.name == "write" && call.arguments.starts_with("1, ") ? ++consoleWrites : 0;
-        injections.push_back({call.name, occurrence, call.name == "openat" ? "error=EACCES" : "error=EIO",
-                              consoleWrite});
+        injections.push_back({call.name, occurrence,
+                              call.name == "openat" ? "error=EACCES" : "error=EIO", consoleWrite});
         std::smatch count;
         if (call.name != "write")
             continue;
@@ -83,7 +84,8 @@ std::string commonProblems(const Outcome& outcome)
     return "";
 }
 
-std::string streamProblems(const Outcome& outcome, const Injection& injection, const Outcome&)
+std::string streamProblems(const Outcome& outcome, const Injection& injection,
+                           const Outcome& /*baseline*/)
 {
     if (auto problem = commonProblems(outcome); !problem.empty())
         return problem;
@@ -108,8 +110,8 @@ std::string streamProblems(const Outcome& outcome, const Injection& injection, c
         if (consoleHolds && outputHolds)
             return "";
     }
-    return "console or output.txt is no transcript of the input:\n" + e2e::visible(outcome.console) +
-           "\noutput.txt:\n" + e2e::visible(outcome.outputBytes);
+    return "console or output.txt is no transcript of the input:\n" +
+           e2e::visible(outcome.console) + "\noutput.txt:\n" + e2e::visible(outcome.outputBytes);
 }
 
 // The console's lines, each with its CR LF, as the program writes them: one write a line.
@@ -160,18 +162,22 @@ std::string consoleWriteProblem(const Outcome& outcome, int line, const Outcome&
     const auto lines = linesOf(baseline.console);
     const auto before = joined(lines, static_cast<std::size_t>(line - 1));
     if (!outcome.console.starts_with(before))
-        return "the lines before the failed write are not the run's own:\n" + e2e::visible(outcome.console);
+        return "the lines before the failed write are not the run's own:\n" +
+               e2e::visible(outcome.console);
     if (static_cast<std::size_t>(line) > narrationLines(lines)) {
         if (outcome.console != before)
             return "the report went on after its failed line:\n" + e2e::visible(outcome.console);
-        return outcome.exitStatus == baseline.exitStatus ? "" : "exit status " + std::to_string(outcome.exitStatus);
+        return outcome.exitStatus == baseline.exitStatus
+                   ? ""
+                   : "exit status " + std::to_string(outcome.exitStatus);
     }
     if (outcome.exitStatus != 101)
         return "a failed console line ended with " + std::to_string(outcome.exitStatus);
     return wholeReportProblem(outcome.console.substr(before.size()), outcome.exitStatus);
 }
 
-std::string textProblems(const Outcome& outcome, const Injection& injection, const Outcome& baseline)
+std::string textProblems(const Outcome& outcome, const Injection& injection,
+                         const Outcome& baseline)
 {
     if (auto problem = commonProblems(outcome); !problem.empty())
         return problem;
@@ -185,8 +191,9 @@ std::string textProblems(const Outcome& outcome, const Injection& injection, con
         return "output.txt was left as:\n" + e2e::visible(outcome.outputBytes);
 
     if (lost) {
-        const bool consoleHolds = outcome.console == baseline.console ||
-                                  (injection.consoleWrite > 0 && isOneByteShort(outcome.console, baseline.console));
+        const bool consoleHolds =
+            outcome.console == baseline.console ||
+            (injection.consoleWrite > 0 && isOneByteShort(outcome.console, baseline.console));
         if (!consoleHolds || outcome.exitStatus != baseline.exitStatus)
             return "a short write changed more than one byte, or the exit status";
         return "";
@@ -200,7 +207,9 @@ std::string textProblems(const Outcome& outcome, const Injection& injection, con
     if (outcome.exitStatus == 0) {
         if (baseline.exitStatus != 0 || outcome.console != baseline.console)
             return "a complete run with other bytes than a complete run's";
-        return outcome.output == Entry::File && outcome.outputBytes == stored ? "" : "a complete run without its output.txt";
+        return outcome.output == Entry::File && outcome.outputBytes == stored
+                   ? ""
+                   : "a complete run without its output.txt";
     }
     const auto reportAt = std::min(outcome.console.find("Runtime error "), outcome.console.size());
     const auto shown = outcome.console.substr(0, reportAt);
@@ -208,7 +217,8 @@ std::string textProblems(const Outcome& outcome, const Injection& injection, con
     for (std::size_t count = 0; count <= narration; ++count)
         wholeLines = wholeLines || shown == joined(lines, count);
     if (!wholeLines)
-        return "the console before the report is no prefix of the narration:\n" + e2e::visible(shown);
+        return "the console before the report is no prefix of the narration:\n" +
+               e2e::visible(shown);
     return wholeReportProblem(outcome.console.substr(reportAt), outcome.exitStatus);
 }
 

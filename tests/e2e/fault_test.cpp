@@ -21,7 +21,7 @@ constexpr int anyChain = -1;
 
 struct Case {
     const char* failure;
-    int number;      // 0: no report, the default action of the signal
+    int number;  // 0: no report, the default action of the signal
     int chainLines;
     int signal = 0;  // the signal that ends the process when there is no report
 };
@@ -31,6 +31,7 @@ void PrintTo(const Case& c, std::ostream* out)
     *out << c.failure;
 }
 
+// clang-format off
 const Case cases[] = {
     {"driver-io", 106, 1},
     {"step-io", 101, 2},
@@ -49,6 +50,7 @@ const Case cases[] = {
     {"float-inexact", 0, 0, SIGFPE},
     {"sent-segv", 0, 0, SIGSEGV},
 };
+// clang-format on
 
 class FaultReport : public testing::TestWithParam<Case> {};
 
@@ -76,14 +78,13 @@ TEST_P(FaultReport, StopsWithTheNumber)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, FaultReport, testing::ValuesIn(cases),
-                         [](const auto& info) {
-                             std::string name = info.param.failure;
-                             for (auto& c : name)
-                                 if (c == '-')
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Failures, FaultReport, testing::ValuesIn(cases), [](const auto& info) {
+    std::string name = info.param.failure;
+    for (auto& c : name)
+        if (c == '-')
+            c = '_';
+    return name;
+});
 
 TEST(FaultReport, AFaultDuringAStopEndsWithTheStopsNumber)
 {
@@ -107,13 +108,14 @@ TEST(FaultReport, FloatingPointIsResetBeforeTheStop)
 {
     const auto outcome = e2e::run(VECDOUBLE_FAULT_PROBE, {.arguments = {"float-reset"}});
     EXPECT_EQ(outcome.exitStatus, 205);
-    EXPECT_THAT(outcome.console, StartsWith("floating point reset\r\nRuntime error 205 at 0x00001234\r\n"));
+    EXPECT_THAT(outcome.console,
+                StartsWith("floating point reset\r\nRuntime error 205 at 0x00001234\r\n"));
 }
 
 // Each errno that a failed call can leave, driven through the platform layer
 // by a failure injected into that call, and the Windows code it reports.
 struct PlatformError {
-    const char* call;     // the probe's failure: which platform call fails
+    const char* call;  // the probe's failure: which platform call fails
     const char* errnoName;
     int code;
 };
@@ -123,6 +125,7 @@ void PrintTo(const PlatformError& e, std::ostream* out)
     *out << e.call << " " << e.errnoName;
 }
 
+// clang-format off
 const PlatformError platformErrors[] = {
     {"open-error", "ENOENT", 2},
     {"open-error", "ENOTDIR", 3},
@@ -150,6 +153,7 @@ const PlatformError platformErrors[] = {
     {"write-error", "EPIPE", 232},
     {"write-error", "ENOSPC", 112},
 };
+// clang-format on
 
 class PlatformErrorCode : public testing::TestWithParam<PlatformError> {};
 
@@ -159,9 +163,10 @@ TEST_P(PlatformErrorCode, IsTheWindowsCodeForTheCondition)
     const std::string call = e.call == std::string("open-error")     ? "openat"
                              : e.call == std::string("create-error") ? "openat"
                              : e.call == std::string("read-error")   ? "read"
-                                                                      : "write";
-    const e2e::Setup setup = {.arguments = {e.call},
-                              .fault = {.call = call, .outcome = std::string("error=") + e.errnoName}};
+                                                                     : "write";
+    const e2e::Setup setup = {
+        .arguments = {e.call},
+        .fault = {.call = call, .outcome = std::string("error=") + e.errnoName}};
     if (const auto tool = e2e::missingTool(setup))
         GTEST_SKIP() << *tool << " is not installed";
     const auto outcome = e2e::run(VECDOUBLE_FAULT_PROBE, setup);
@@ -171,7 +176,8 @@ TEST_P(PlatformErrorCode, IsTheWindowsCodeForTheCondition)
 
 INSTANTIATE_TEST_SUITE_P(Calls, PlatformErrorCode, testing::ValuesIn(platformErrors),
                          [](const auto& info) {
-                             std::string name = std::string(info.param.call) + "_" + info.param.errnoName;
+                             std::string name =
+                                 std::string(info.param.call) + "_" + info.param.errnoName;
                              for (auto& c : name)
                                  if (c == '-')
                                      c = '_';
@@ -202,12 +208,12 @@ TEST(ReportLocations, NameTheRoutinesThatRanTheFailingCalls)
     if (!e2e::isInstalled("addr2line"))
         GTEST_SKIP() << "addr2line is not installed";
     const auto step = e2e::run(VECDOUBLE_TEXT, {.input = e2e::Entry::Missing});
-    const auto stepReport = e2e::parseReport(
-        step.console.substr(step.console.find("Runtime error")));
+    const auto stepReport =
+        e2e::parseReport(step.console.substr(step.console.find("Runtime error")));
     ASSERT_TRUE(stepReport);
-    EXPECT_THAT(routines(VECDOUBLE_TEXT, *stepReport),
-                ElementsAre(StartsWith("readStep("), HasSubstr("::driver("),
-                            StartsWith("startProgram(")));
+    EXPECT_THAT(
+        routines(VECDOUBLE_TEXT, *stepReport),
+        ElementsAre(StartsWith("readStep("), HasSubstr("::driver("), StartsWith("startProgram(")));
 
     const auto fault = e2e::run(VECDOUBLE_FAULT_PROBE, {.arguments = {"null-write"}});
     const auto faultReport = e2e::parseReport(fault.console);

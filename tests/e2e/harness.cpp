@@ -31,6 +31,14 @@ namespace {
 
 constexpr auto timeLimit = std::chrono::seconds(30);
 
+// A mkstemp or mkdtemp pattern under TMPDIR, or /tmp when it is not set.
+std::string scratchPattern(const char* name)
+{
+    const char* directory = std::getenv("TMPDIR");
+    return std::string(directory != nullptr && *directory != '\0' ? directory : "/tmp") + "/" +
+           name + "-XXXXXX";
+}
+
 void writeFile(const fs::path& path, const std::string& bytes, mode_t mode)
 {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -84,7 +92,7 @@ constexpr const char* ownFileNames[] = {"\"input.txt\"", "\"output.txt\""};
 
 std::optional<int> descriptorOf(const Call& call)
 {
-    if (call.arguments.empty() || !std::isdigit(static_cast<unsigned char>(call.arguments[0])))
+    if (call.arguments.empty() || std::isdigit(static_cast<unsigned char>(call.arguments[0])) == 0)
         return std::nullopt;
     return std::stoi(call.arguments);
 }
@@ -93,12 +101,11 @@ std::optional<int> descriptorOf(const Call& call)
 std::vector<std::pair<Call, bool>> trace(const std::string& program, Setup setup,
                                          const std::string& kinds)
 {
-    char log[] = "/tmp/vecdouble-trace-XXXXXX";
-    ::close(::mkstemp(log));
+    std::string log = scratchPattern("vecdouble-trace");
+    ::close(::mkstemp(log.data()));
     setup.fault = {};
-    setup.wrapper.insert(setup.wrapper.begin(), {"strace", "-f", "-qq", "-s", "0", "-o", log,
-                                                 "-e", "trace=" + kinds + ",openat,close",
-                                                 "--"});
+    setup.wrapper.insert(setup.wrapper.begin(), {"strace", "-f", "-qq", "-s", "0", "-o", log, "-e",
+                                                 "trace=" + kinds + ",openat,close", "--"});
     run(program, setup);
 
     static const std::regex line(R"(^(?:\d+\s+)?(\w+)\((.*)\)\s+=\s+(\S+).*$)");
@@ -124,7 +131,7 @@ std::vector<std::pair<Call, bool>> trace(const std::string& program, Setup setup
         }
         calls.emplace_back(call, isOwn);
     }
-    ::unlink(log);
+    ::unlink(log.c_str());
     return calls;
 }
 
@@ -138,8 +145,16 @@ std::vector<std::string> injection(const std::string& program, const Setup& setu
             when = call.occurrence;
     if (when == 0)
         throw std::runtime_error("the run makes no such call: " + setup.fault.call);
-    return {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + setup.fault.call,
-            "-e", "inject=" + setup.fault.call + ":" + setup.fault.outcome + ":when=" + std::to_string(when),
+    return {"strace",
+            "-f",
+            "-qq",
+            "-o",
+            "/dev/null",
+            "-e",
+            "trace=" + setup.fault.call,
+            "-e",
+            "inject=" + setup.fault.call + ":" + setup.fault.outcome +
+                ":when=" + std::to_string(when),
             "--"};
 }
 
@@ -261,8 +276,8 @@ Outcome run(const std::string& program, const Setup& setup)
         return run(program, injected);
     }
 
-    char pattern[] = "/tmp/vecdouble-e2e-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
+    std::string pattern = scratchPattern("vecdouble-e2e");
+    if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("mkdtemp failed");
     const fs::path root = pattern;
     const fs::path work = root / "work";
@@ -282,12 +297,13 @@ Outcome run(const std::string& program, const Setup& setup)
         fs::copy_file(program, binary);
         fs::permissions(binary, static_cast<fs::perms>(0755));
         if (::geteuid() == 0)
-            command.insert(command.begin(), {"setpriv", "--reuid=65534", "--regid=65534",
-                                             "--clear-groups", "--"});
+            command.insert(command.begin(),
+                           {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
     }
     command.push_back(binary);
     command.insert(command.end(), setup.arguments.begin(), setup.arguments.end());
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (auto& word : command)
         argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -301,9 +317,7 @@ Outcome run(const std::string& program, const Setup& setup)
     case Console::File:
         console = ::open(consolePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         break;
-    case Console::DevFull:
-        console = ::open("/dev/full", O_WRONLY);
-        break;
+    case Console::DevFull: console = ::open("/dev/full", O_WRONLY); break;
     case Console::ReaderGone: {
         int ends[2];
         if (::pipe(ends) != 0)
@@ -320,8 +334,7 @@ Outcome run(const std::string& program, const Setup& setup)
         live = openFullPipe();
         console = live.program;
         break;
-    case Console::Closed:
-        break;
+    case Console::Closed: break;
     }
 
     const int handedFlags = console >= 0 ? ::fcntl(console, F_GETFL) : 0;

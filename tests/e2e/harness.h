@@ -18,7 +18,7 @@ enum class Console {
     Closed,
     DevFull,
     ReaderGone,
-    Terminal,           // a pseudo-terminal in raw mode, so that bytes pass unchanged
+    Terminal,             // a pseudo-terminal in raw mode, so that bytes pass unchanged
     NonBlockingFullPipe,  // non-blocking, full when the program starts, drained slowly
 };
 
@@ -26,9 +26,9 @@ enum class Console {
 // its own files (standard output, input.txt, output.txt), so that what the C
 // runtime or a sanitizer does on files of its own does not shift the count.
 struct Fault {
-    std::string call{};                  // empty: no fault
-    int occurrence = 1;                  // 1: the first such call of the program's own
-    std::string outcome = "error=EIO";   // as strace's inject= takes it
+    std::string call{};                 // empty: no fault
+    int occurrence = 1;                 // 1: the first such call of the program's own
+    std::string outcome = "error=EIO";  // as strace's inject= takes it
 };
 
 struct Setup {
@@ -55,7 +55,7 @@ struct Outcome {
     int exitStatus = -1;  // -1 when the program did not exit by itself
     int signal = 0;       // the signal that ended it, if one did
     std::string console;
-    std::string errors;   // standard error
+    std::string errors;            // standard error
     bool consoleFlagsKept = true;  // the console's file status flags as they were handed over
     Entry output = Entry::Missing;
     std::string outputBytes{};

@@ -6,11 +6,10 @@ namespace e2e {
 
 std::optional<Report> parseReport(const std::string& text)
 {
-    static const std::regex whole(
-        "Runtime error ([1-9][0-9]*) at 0x([0-9A-F]{8})\r\n"
-        "  0x\\2\r\n"
-        "((?:  0x[0-9A-F]{8}\r\n)*)"
-        "\r\n");
+    static const std::regex whole("Runtime error ([1-9][0-9]*) at 0x([0-9A-F]{8})\r\n"
+                                  "  0x\\2\r\n"
+                                  "((?:  0x[0-9A-F]{8}\r\n)*)"
+                                  "\r\n");
     std::smatch match;
     if (!std::regex_match(text, match, whole))
         return std::nullopt;

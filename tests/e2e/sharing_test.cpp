@@ -28,7 +28,7 @@ constexpr const char* separator = "\n=====\n";
 
 // The first program in the background, the second in the foreground; "$1"
 // names the second, "$0" the first.
-const e2e::Setup together(const char* second)
+e2e::Setup together(const char* second)
 {
     return {.arguments = {second},
             .wrapper = {"sh", "-c",

@@ -43,6 +43,7 @@ std::vector<std::string> flockHeld(const char* how, const char* name)
     return {"flock", how, "--nonblock", name};
 }
 
+// clang-format off
 const Case cases[] = {
     {.name = "StandardRun", .setup = {}},
     {.name = "NumbersOnOneLineWithCrLf", .setup = {.inputBytes = "1 2\r\n3\t4\r\n  5"}},
@@ -104,6 +105,7 @@ const Case cases[] = {
     {.name = "ConsoleReaderGone", .setup = {.console = Console::ReaderGone},
      .console = Shown::Nothing},
 };
+// clang-format on
 
 // Names the case in failure messages instead of dumping its bytes.
 void PrintTo(const Case& c, std::ostream* out)
@@ -122,9 +124,10 @@ TEST_P(StreamProgram, RunMatchesTable)
 
     EXPECT_EQ(outcome.signal, 0);
     EXPECT_EQ(outcome.exitStatus, 0);
-    const std::string console = c.console == Shown::Transcript ? e2e::streamTranscript(c.read, c.doubled)
-                                : c.console == Shown::Bytes    ? c.consoleBytes
-                                                               : std::string();
+    const std::string console = c.console == Shown::Transcript
+                                    ? e2e::streamTranscript(c.read, c.doubled)
+                                : c.console == Shown::Bytes ? c.consoleBytes
+                                                            : std::string();
     EXPECT_EQ(e2e::visible(outcome.console), e2e::visible(console));
     EXPECT_TRUE(outcome.consoleFlagsKept);
     EXPECT_EQ(outcome.errors, "");

@@ -65,6 +65,7 @@ e2e::Fault failing(const char* call, int occurrence)
     return {.call = call, .occurrence = occurrence};
 }
 
+// clang-format off
 const Case cases[] = {
     {.name = "StandardRun", .setup = {}},
     {.name = "NewFileModeFromUmaskZero", .setup = {.umask = 0}, .outputMode = 0666},
@@ -151,6 +152,7 @@ const Case cases[] = {
     {.name = "ReportLineFails", .setup = {.input = Entry::Missing, .fault = failing("write", 3)},
      .linesShown = 2, .number = 2, .reportLost = true, .output = Entry::Missing},
 };
+// clang-format on
 
 class TextProgram : public testing::TestWithParam<Case> {};
 

@@ -27,6 +27,7 @@ volatile double zeroPoint = 0.0;
 volatile double tiny = 1e-300;
 volatile double huge = 1e300;
 volatile double sink;
+volatile int quotient;
 volatile bool deeper = true;
 
 // A fault code that this processor cannot raise, delivered as if it had.
@@ -42,7 +43,8 @@ void raiseAsFault(int signal, int code)
 void showFloatingPointState()
 {
     const bool reset = fegetexcept() == 0 && fetestexcept(FE_ALL_EXCEPT) == 0;
-    writeString(consoleText, reset ? "floating point reset" : "floating point as the fault left it");
+    writeString(consoleText,
+                reset ? "floating point reset" : "floating point as the fault left it");
     writeLineEnd(consoleText);
 }
 
@@ -54,7 +56,8 @@ void showPlatformError()
     bool failed = false;
     if (failure == "open-error" || failure == "read-error") {
         const OsFile file = osOpenRead("input.txt");
-        failed = file == noOsFile || (failure == "read-error" && !osRead(file, buffer, sizeof buffer, count));
+        failed = file == noOsFile ||
+                 (failure == "read-error" && !osRead(file, buffer, sizeof buffer, count));
     } else {
         const OsFile file = osCreateWrite("output.txt");
         failed = file == noOsFile || (failure == "write-error" && !osWrite(file, "x", 1, count));
@@ -76,7 +79,7 @@ REPORTED_ROUTINE void failingStep()
         setIoResult(101);
         ioCheck();
     } else if (failure == "divide") {
-        sink = seven / zero;
+        quotient = seven / zero;
     } else if (failure == "float-divide") {
         feenableexcept(FE_DIVBYZERO);
         sink = 1.0 / zeroPoint;
@@ -108,8 +111,8 @@ REPORTED_ROUTINE void failingStep()
         char name[] = "/tmp/vecdouble-probe-XXXXXX";
         const int file = ::mkstemp(name);
         ::unlink(name);
-        auto* mapped = static_cast<volatile char*>(
-            ::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, file, 0));
+        auto* mapped =
+            static_cast<volatile char*>(::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, file, 0));
         sink = mapped[0];
     } else if (failure == "integer-overflow") {
         raiseAsFault(SIGFPE, FPE_INTOVF);

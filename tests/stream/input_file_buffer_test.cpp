@@ -18,7 +18,7 @@ namespace {
 
 using Slots = std::array<std::int32_t, 5>;
 
-constexpr std::size_t bufferSize = 128 * 1024;
+constexpr std::size_t bufferSize = InputFileBuffer::bufferSize;
 
 struct Case {
     const char* name;
@@ -32,6 +32,7 @@ void PrintTo(const Case& c, std::ostream* out)
     *out << c.name;
 }
 
+// clang-format off
 const Case cases[] = {
     {"BlanksAcrossBufferEnds", std::string(3 * bufferSize + 5, ' ') + "1 2 3 4 5", {1, 2, 3, 4, 5}, false},
     {"EveryWhitespaceAmongBlanks",
@@ -42,6 +43,7 @@ const Case cases[] = {
     {"OnlyBlanks", std::string(bufferSize + 9, ' '), {0, 0, 0, 0, 0}, true},
     {"LetterAfterBlanks", std::string(bufferSize + 3, ' ') + "x 1", {0, 0, 0, 0, 0}, false},
 };
+// clang-format on
 
 class InputFileBufferReading : public testing::TestWithParam<Case> {};
 

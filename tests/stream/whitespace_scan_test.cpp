@@ -27,7 +27,8 @@ TEST(WhitespaceScan, StopsAtTheFirstByteThatIsNotWhitespace)
         for (std::size_t at = 0; at < length; ++at) {
             std::string bytes = run;
             bytes[at] = static_cast<char>(value);
-            const std::size_t expected = isCWhitespace(static_cast<unsigned char>(value)) ? length : at;
+            const std::size_t expected =
+                isCWhitespace(static_cast<unsigned char>(value)) ? length : at;
             const char* end = skipWhitespaceBytes(bytes.data(), bytes.data() + length);
             ASSERT_EQ(static_cast<std::size_t>(end - bytes.data()), expected)
                 << "byte " << value << " at " << at;

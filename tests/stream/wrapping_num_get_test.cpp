@@ -19,6 +19,7 @@ struct Case {
     std::string unread;  // what five extractions leave in the stream
 };
 
+// clang-format off
 const Case cases[] = {
     {"Empty", "", {0, 0, 0, 0, 0}, ""},
     {"OnlyWhitespace", " \t\n\v\f\r", {0, 0, 0, 0, 0}, ""},
@@ -50,6 +51,7 @@ const Case cases[] = {
      {7, 1661992963, 1, 2, 3},
      ""},
 };
+// clang-format on
 
 // Names the case in failure messages instead of dumping its bytes.
 void PrintTo(const Case& c, std::ostream* out)

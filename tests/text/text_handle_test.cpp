@@ -188,6 +188,7 @@ TEST_F(TextHandleTest, TheHandlesOwnContract)
         HandleMode mode;
         std::uint16_t number;
     };
+    // clang-format off
     const Misuse misuses[] = {
         {"write to a closed handle", [](TextHandle& t) { writeString(t, "x"); },
          HandleMode::closed, 103},
@@ -203,6 +204,7 @@ TEST_F(TextHandleTest, TheHandlesOwnContract)
         {"line end on a reading handle", [](TextHandle& t) { writeLineEnd(t); },
          HandleMode::reading, 105},
     };
+    // clang-format on
     for (const auto& misuse : misuses) {
         ioResult = 0;
         TextHandle text;
@@ -272,6 +274,7 @@ TEST_F(TextHandleTest, OpensFailWithTheReferenceNumbers)
         void (*operation)(TextHandle&);
         std::uint16_t number;
     };
+    // clang-format off
     const Open opens[] = {
         {path("missing.txt"), openRead, 2},
         {path("plain.txt") + "/input.txt", openRead, 3},
@@ -281,6 +284,7 @@ TEST_F(TextHandleTest, OpensFailWithTheReferenceNumbers)
         {path("held.txt"), createWrite, 5},
         {path("plain.txt") + "/output.txt", createWrite, 3},
     };
+    // clang-format on
     for (const auto& open : opens) {
         ioResult = 0;
         TextHandle text;
@@ -313,10 +317,12 @@ TEST_F(TextHandleTest, TooManyOpenFilesGives4)
 
 TEST(MapOsError, FollowsTheTable)
 {
+    // clang-format off
     const std::pair<std::uint32_t, std::uint16_t> codes[] = {
         {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {18, 18}, {19, 150}, {21, 152}, {31, 162},
         {32, 5}, {33, 33}, {112, 112}, {1117, 1117}, {0x12345, 0x2345},
     };
+    // clang-format on
     for (const auto& [code, number] : codes)
         EXPECT_EQ(mapOsError(code), number) << "code " << code;
 }

@@ -18,6 +18,7 @@ void PrintTo(const Case& c, std::ostream* out)
     *out << '"' << c.token << '"';
 }
 
+// clang-format off
 const Case cases[] = {
     {"7", 7}, {"+7", 7}, {"007", 7}, {"-7", -7}, {"-0", 0}, {"0", 0},
     {"$1F", 31}, {"$1f", 31}, {"-$1F", -31}, {"+$a", 10}, {"%101", 5}, {"-%1", -1},
@@ -36,6 +37,7 @@ const Case cases[] = {
     {"$-5", std::nullopt}, {"1,2", std::nullopt}, {"5\x1A", std::nullopt},
     {"\xEF\xBB\xBF" "1", std::nullopt}, {"1-", std::nullopt},
 };
+// clang-format on
 
 class TokenToInteger : public testing::TestWithParam<Case> {};
 
