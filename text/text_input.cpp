@@ -77,7 +77,8 @@ std::int32_t readInteger(TextHandle& text)
 
     skipSeparators(text);
 
-    int byte = text.position < text.end ? static_cast<unsigned char>(text.buffer[text.position]) : -1;
+    int byte =
+        text.position < text.end ? static_cast<unsigned char>(text.buffer[text.position]) : -1;
     char token[tokenLimit];
     std::size_t length = 0;
     while (byte >= 0 && !isSeparator(byte)) {

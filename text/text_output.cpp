@@ -65,8 +65,8 @@ void writeInteger(TextHandle& text, std::int32_t value)
     char digits[11];
     char* first = std::end(digits);
     // The magnitude as unsigned, so that -2147483648 needs no negation that overflows.
-    std::uint32_t magnitude = value < 0 ? 0U - static_cast<std::uint32_t>(value)
-                                        : static_cast<std::uint32_t>(value);
+    std::uint32_t magnitude =
+        value < 0 ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
     do {
         *--first = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;

@@ -4,8 +4,9 @@
 
 #include "input_file_buffer.h"
 #include "memory_file.h"
-#include "recipe.h"
 #include "wrapping_num_get.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
 #include <istream>
@@ -17,7 +18,8 @@ namespace {
 // Shows the reader one more byte only when it asks, and remembers how far it looked.
 class WatchedBuffer : public std::streambuf {
 public:
-    WatchedBuffer(const std::string& bytes) : begin(const_cast<char*>(bytes.data())), size(bytes.size())
+    WatchedBuffer(const std::string& bytes)
+        : begin(const_cast<char*>(bytes.data())), size(bytes.size())
     {
         setg(begin, begin, begin);
     }
@@ -40,22 +42,22 @@ private:
 
 constexpr char whitespace[] = {' ', '\t', '\n', '\v', '\f', '\r'};
 
-std::string written(Recipe& recipe, const std::int32_t (&values)[5])
+std::string written(FuzzedDataProvider& recipe, const std::int32_t (&values)[5])
 {
     std::string text;
     for (const std::int32_t value : values) {
-        const int separators = recipe.next() % 4 + (text.empty() ? 0 : 1);
+        const int separators = recipe.ConsumeIntegralInRange(0, 3) + (text.empty() ? 0 : 1);
         for (int i = 0; i < separators; ++i)
-            text += whitespace[recipe.next() % sizeof whitespace];
-        if (value < 0 || recipe.next() % 2 == 1) {
+            text += recipe.PickValueInArray(whitespace);
+        if (value < 0 || recipe.ConsumeBool()) {
             text += value < 0 ? '-' : '+';
-            const int afterSign = recipe.next() % 3;
+            const int afterSign = recipe.ConsumeIntegralInRange(0, 2);
             for (int i = 0; i < afterSign; ++i)
-                text += whitespace[recipe.next() % sizeof whitespace];
+                text += recipe.PickValueInArray(whitespace);
         }
-        text.append(recipe.next() % 4, '0');
-        const std::uint32_t magnitude = value < 0 ? 0U - static_cast<std::uint32_t>(value)
-                                                  : static_cast<std::uint32_t>(value);
+        text.append(recipe.ConsumeIntegralInRange<std::size_t>(0, 3), '0');
+        const std::uint32_t magnitude =
+            value < 0 ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
         text += std::to_string(magnitude);
     }
     return text;
@@ -97,10 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    Recipe recipe{data + 1, size - 1};
+    FuzzedDataProvider recipe(data + 1, size - 1);
     std::int32_t values[5];
     for (auto& value : values)
-        value = recipe.nextValue();
+        value = recipe.ConsumeIntegral<std::int32_t>();
     readFive(written(recipe, values), slots);
     for (int i = 0; i < 5; ++i)
         if (slots[i] != values[i])

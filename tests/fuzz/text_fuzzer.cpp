@@ -4,9 +4,9 @@
 // must read back exactly.
 
 #include "memory_file.h"
-#include "recipe.h"
 #include "text_handle.h"
 
+#include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
 #include <bitset>
@@ -31,17 +31,17 @@ std::string binary(std::uint32_t pattern)
     return bits.substr(std::min(bits.find('1'), bits.size() - 1));
 }
 
-std::string written(Recipe& recipe, const std::int32_t (&values)[5])
+std::string written(FuzzedDataProvider& recipe, const std::int32_t (&values)[5])
 {
     std::string text;
     for (const std::int32_t value : values) {
-        const int count = recipe.next() % 3 + (text.empty() ? 0 : 1);
+        const int count = recipe.ConsumeIntegralInRange(0, 2) + (text.empty() ? 0 : 1);
         for (int i = 0; i < count; ++i)
-            text += separators[recipe.next() % sizeof separators];
+            text += recipe.PickValueInArray(separators);
         const auto pattern = static_cast<std::uint32_t>(value);
         const std::uint32_t magnitude = value < 0 ? 0U - pattern : pattern;
-        const std::string zeros(recipe.next() % 3, '0');
-        switch (recipe.next() % 5) {
+        const std::string zeros(recipe.ConsumeIntegralInRange<std::size_t>(0, 2), '0');
+        switch (recipe.ConsumeIntegralInRange(0, 4)) {
         case 0: text += (value < 0 ? "-" : "") + zeros + std::to_string(magnitude); break;
         case 1: text += (value < 0 ? "-" : "+") + zeros + std::to_string(magnitude); break;
         case 2: text += "$" + zeros + hexadecimal(pattern); break;
@@ -49,7 +49,7 @@ std::string written(Recipe& recipe, const std::int32_t (&values)[5])
         default: text += "%" + zeros + binary(pattern); break;
         }
     }
-    return text + separators[recipe.next() % sizeof separators];
+    return text + recipe.PickValueInArray(separators);
 }
 
 // Reads up to five tokens as readStep does; false at the first failure.
@@ -71,7 +71,8 @@ bool readFive(const std::string& bytes, std::int32_t (&values)[5])
         }
     }
     // At most the buffer that holds the byte after the last token taken.
-    const auto offset = static_cast<std::size_t>(::lseek(static_cast<int>(input.file), 0, SEEK_CUR));
+    const auto offset =
+        static_cast<std::size_t>(::lseek(static_cast<int>(input.file), 0, SEEK_CUR));
     const std::size_t consumed = offset - (input.end - input.position);
     if (offset > (consumed / textBufferSize + 1) * textBufferSize)
         std::abort();
@@ -90,10 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    Recipe recipe{data + 1, size - 1};
+    FuzzedDataProvider recipe(data + 1, size - 1);
     std::int32_t values[5];
     for (auto& value : values)
-        value = recipe.nextValue();
+        value = recipe.ConsumeIntegral<std::int32_t>();
     if (!readFive(written(recipe, values), read))
         std::abort();
     for (int i = 0; i < 5; ++i)
