@@ -1,21 +1,7 @@
 #include "wrapping_num_get.h"
 
-#include "input_file_buffer.h"
-
 #include <cstdint>
 #include <ios>
-
-namespace {
-
-// Must run before `in` is first read, so that the iterator holds no byte yet.
-void skipWhitespaceInBulk(std::ios_base& stream)
-{
-    auto* ios = dynamic_cast<std::basic_ios<char>*>(&stream);
-    if (auto* file = ios != nullptr ? dynamic_cast<InputFileBuffer*>(ios->rdbuf()) : nullptr)
-        file->skipWhitespace();
-}
-
-}  // namespace
 
 auto WrappingNumGet::do_get(iter_type in, iter_type end, std::ios_base& stream,
                             std::ios_base::iostate& state, long& value) const -> iter_type
@@ -27,7 +13,6 @@ auto WrappingNumGet::do_get(iter_type in, iter_type end, std::ios_base& stream,
     };
     value = 0;
 
-    skipWhitespaceInBulk(stream);
     skipWhitespace();
     bool negative = false;
     if (in != end && (*in == '+' || *in == '-')) {

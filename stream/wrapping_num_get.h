@@ -5,10 +5,8 @@
 // The number syntax of input.txt, imbued on the input stream so that reading
 // stays a plain `input >> value`: the stream's sentry checks the flags, this
 // facet takes leading whitespace, one optional sign, whitespace after it, and
-// decimal digits whose value wraps to 32 bits. On a stream that reads through
-// an InputFileBuffer it skips leading whitespace a buffer at a time, which is
-// why readStep turns the sentry's own skipping off. A failed read stores 0,
-// as the standard extraction does.
+// decimal digits whose value wraps to 32 bits. A failed read stores 0, as the
+// standard extraction does.
 class WrappingNumGet : public std::num_get<char> {
 public:
     using std::num_get<char>::num_get;

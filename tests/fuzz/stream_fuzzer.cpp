@@ -83,6 +83,8 @@ void readFive(const std::string& bytes, std::int32_t (&slots)[5])
     fromFile.unsetf(std::ios_base::skipws);
     for (const auto slot : slots) {
         std::int32_t read = 0;
+        if (fromFile.good())
+            fileBuffer.skipWhitespace();
         fromFile >> read;
         if (read != slot)
             std::abort();

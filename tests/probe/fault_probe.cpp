@@ -76,7 +76,7 @@ REPORTED_ROUTINE int recurse(int depth)
 REPORTED_ROUTINE void failingStep()
 {
     if (failure == "step-io") {
-        setIoResult(101);
+        ioResult = 101;
         ioCheck();
     } else if (failure == "divide") {
         quotient = seven / zero;
@@ -125,7 +125,7 @@ REPORTED_ROUTINE void failingStep()
         feraiseexcept(FE_INEXACT);
         feenableexcept(FE_OVERFLOW | FE_DIVBYZERO);
         exitAction = showFloatingPointState;
-        faultFilter(STATUS_FLOAT_OVERFLOW, 0x1234, __builtin_frame_address(0));
+        faultFilter(STATUS_FLOAT_OVERFLOW, 0x1234, osThisFrame());
     } else if (failure.ends_with("-error")) {
         showPlatformError();
     } else if (failure == "fault-in-stop") {
@@ -137,7 +137,7 @@ REPORTED_ROUTINE void failingStep()
 REPORTED_ROUTINE void probeDriver()
 {
     if (failure == "driver-io") {
-        setIoResult(106);
+        ioResult = 106;
         ioCheck();
     }
     failingStep();

@@ -47,7 +47,7 @@ const Case cases[] = {
 
 class InputFileBufferReading : public testing::TestWithParam<Case> {};
 
-// Reads as readStep does: the stream's own skipping off, the facet's on.
+// Reads as readStep does: blanks in bulk first, the stream's own skipping off, the facet's on.
 TEST_P(InputFileBufferReading, ReadsFiveNumbersAcrossFills)
 {
     const Case& c = GetParam();
@@ -63,8 +63,11 @@ TEST_P(InputFileBufferReading, ReadsFiveNumbersAcrossFills)
     input.imbue(inputLocale());
     input.unsetf(std::ios_base::skipws);
     Slots slots{};
-    for (auto& slot : slots)
+    for (auto& slot : slots) {
+        if (input.good())
+            file.skipWhitespace();
         input >> slot;
+    }
     fs::remove(name);
 
     EXPECT_EQ(slots, c.slots);

@@ -1,5 +1,6 @@
 #include "io_check.h"
 #include "platform.h"
+#include "stop_state.h"
 
 #include <tuple>
 

@@ -1,9 +1,10 @@
 #pragma once
 
-// The operating system as vecdouble-text uses it. Each platform implements
-// this interface in a file of its own (platform_posix.cpp); nothing above it
-// knows which one it runs on. Failures are reported as Windows system error
-// codes whatever the platform, through osLastError().
+// The operating system and the processor as vecdouble-text uses them. Each
+// platform implements this interface in a file of its own (platform_posix.cpp,
+// platform_win32.cpp); nothing above it knows which one it runs on. Failures
+// are reported as Windows system error codes whatever the platform, through
+// osLastError().
 
 #include <cstdint>
 
@@ -58,7 +59,20 @@ using OsFaultHandler = void (*)(std::uint32_t kind, std::uintptr_t location, con
 void osSetFaultHandler(OsFaultHandler handler);
 void osResetFloatingPoint();
 
-// Frames are the records that frame pointers chain together. Signal-safe.
+// The frame of the routine that calls this, and the place that routine
+// returns to. Always inlined: they read the frame they are written in, which
+// a call of their own would replace.
+[[gnu::always_inline]] inline const void* osThisFrame()
+{
+    return __builtin_frame_address(0);
+}
+[[gnu::always_inline]] inline std::uintptr_t osThisReturnAddress()
+{
+    return reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
+}
+
+// Frames are the records that frame pointers chain together: the caller's
+// frame, then the return address. Signal-safe.
 const void* osCallerFrame(const void* frame);
 std::uintptr_t osReturnAddress(const void* frame);
 // A code address as the linker placed it, the same in every run. Signal-safe.

@@ -4,7 +4,6 @@
 // the end of the program.
 
 #include <cstdint>
-#include <optional>
 
 // For the routines whose call sites the run-time error report shows (the
 // driver, the steps and ioCheck): never inlined, cloned or split, so that each
@@ -17,10 +16,6 @@
 #define REPORTED_ROUTINE [[gnu::noipa]]
 #endif
 
-extern std::uint16_t errorNumber;
-extern std::uint16_t exitStatus;
-extern std::optional<std::uintptr_t> errorLocation;
-extern const void* errorFrame;
 // Runs as the program ends, before the report, with ioResult cleared; it may
 // register another. Must be signal-safe: a stop may come from a fault. The
 // program itself registers none.

@@ -1,4 +1,5 @@
 #include "text_handle.h"
+#include "handle_internal.h"
 
 std::uint16_t ioResult;
 TextHandle consoleText;

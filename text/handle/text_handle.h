@@ -49,12 +49,5 @@ std::int32_t readInteger(TextHandle& text);
 void writeString(TextHandle& text, std::string_view characters);
 void writeInteger(TextHandle& text, std::int32_t value);
 void writeLineEnd(TextHandle& text);
-// Internal: hands the buffered bytes to the platform, whatever ioResult holds.
-void writeOut(TextHandle& text);
-// Internal: what openRead and createWrite share, with the platform's open call.
-void openText(TextHandle& text, HandleMode mode, OsFile (*platformOpen)(const char* name));
-
-// The one place where an operation records its failure.
-void setIoResult(std::uint16_t number);
 // The number for a platform error code.
 std::uint16_t mapOsError(std::uint32_t osError);

@@ -1,3 +1,4 @@
+#include "handle_internal.h"
 #include "text_handle.h"
 #include "token_number.h"
 

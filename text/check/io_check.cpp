@@ -1,4 +1,5 @@
 #include "io_check.h"
+#include "stop_state.h"
 
 #include "platform.h"
 #include "text_handle.h"
@@ -39,7 +40,11 @@ void writeChainLine(std::uintptr_t location)
     writeLineEnd(reportText);
 }
 
-// Signal-safe: each frame is read only if its link leads further out on the stack.
+// Signal-safe. Every frame read is one of the chain from errorFrame: the first
+// is the failing routine's own, and each later one is read only when the link
+// to it leads to a higher address than the frame it was read from, so the
+// walk only moves outward on the stack, towards frames still in use; it ends
+// at the start-up's frame, and after the limit's number of lines.
 void writeCallChain()
 {
     const std::uintptr_t limit =
@@ -78,8 +83,7 @@ void ioCheck()
         return;
     const std::uint16_t number = ioResult;
     ioResult = 0;
-    const auto returnAddress = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
-    errorStop(number, osCodeLocation(returnAddress), osCallerFrame(__builtin_frame_address(0)));
+    errorStop(number, osCodeLocation(osThisReturnAddress()), osCallerFrame(osThisFrame()));
 }
 
 // Signal-safe.
@@ -112,7 +116,7 @@ void startProgram(void (*driver)())
     osStartUp();
     osSetFaultHandler(faultFilter);
     bindStandardHandles();
-    startUpFrame = __builtin_frame_address(0);
+    startUpFrame = osThisFrame();
     driver();
     programExit();
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+// What the handle's operations share among themselves, not offered to the
+// program.
+
+#include "platform.h"
+#include "text_handle.h"
+
+#include <cstdint>
+
+// Hands the buffered bytes to the platform, whatever ioResult holds.
+void writeOut(TextHandle& text);
+// What openRead and createWrite share, with the platform's open call.
+void openText(TextHandle& text, HandleMode mode, OsFile (*platformOpen)(const char* name));
+// The one place where an operation records its failure.
+void setIoResult(std::uint16_t number);
