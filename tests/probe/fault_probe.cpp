@@ -5,17 +5,10 @@
 
 #include "io_check.h"
 #include "platform.h"
+#include "probe_platform.h"
 #include "text_handle.h"
 
-#include <fcntl.h>
-#include <fenv.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -30,21 +23,11 @@ volatile double sink;
 volatile int quotient;
 volatile bool deeper = true;
 
-// A fault code that this processor cannot raise, delivered as if it had.
-void raiseAsFault(int signal, int code)
-{
-    siginfo_t info{};
-    info.si_signo = signal;
-    info.si_code = code;
-    ::syscall(SYS_rt_tgsigqueueinfo, ::getpid(), ::gettid(), signal, &info);
-}
-
 // Signal-safe.
 void showFloatingPointState()
 {
-    const bool reset = fegetexcept() == 0 && fetestexcept(FE_ALL_EXCEPT) == 0;
-    writeString(consoleText,
-                reset ? "floating point reset" : "floating point as the fault left it");
+    writeString(consoleText, floatingPointIsReset() ? "floating point reset"
+                                                    : "floating point as the fault left it");
     writeLineEnd(consoleText);
 }
 
@@ -81,19 +64,19 @@ REPORTED_ROUTINE void failingStep()
     } else if (failure == "divide") {
         quotient = seven / zero;
     } else if (failure == "float-divide") {
-        feenableexcept(FE_DIVBYZERO);
+        trapFloatingPoint(FloatingPointTrap::divideByZero);
         sink = 1.0 / zeroPoint;
     } else if (failure == "float-overflow") {
-        feenableexcept(FE_OVERFLOW);
+        trapFloatingPoint(FloatingPointTrap::overflow);
         sink = huge * huge;
     } else if (failure == "float-underflow") {
-        feenableexcept(FE_UNDERFLOW);
+        trapFloatingPoint(FloatingPointTrap::underflow);
         sink = tiny * tiny;
     } else if (failure == "float-invalid") {
-        feenableexcept(FE_INVALID);
+        trapFloatingPoint(FloatingPointTrap::invalid);
         sink = zeroPoint / zeroPoint;
     } else if (failure == "float-inexact") {
-        feenableexcept(FE_INEXACT);
+        trapFloatingPoint(FloatingPointTrap::inexact);
         sink = 1.0 / (zeroPoint + 3.0);
     } else if (failure == "null-write") {
         *static_cast<volatile int*>(nullptr) = 1;
@@ -101,29 +84,9 @@ REPORTED_ROUTINE void failingStep()
         sink = recurse(0);
     } else if (failure == "illegal") {
         __builtin_trap();
-    } else if (failure == "breakpoint") {
-#if defined(__x86_64__)
-        asm volatile("int3");
-#elif defined(__aarch64__)
-        asm volatile("brk #0");
-#endif
-    } else if (failure == "bus") {
-        char name[] = "/tmp/vecdouble-probe-XXXXXX";
-        const int file = ::mkstemp(name);
-        ::unlink(name);
-        auto* mapped =
-            static_cast<volatile char*>(::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, file, 0));
-        sink = mapped[0];
-    } else if (failure == "integer-overflow") {
-        raiseAsFault(SIGFPE, FPE_INTOVF);
-    } else if (failure == "subscript") {
-        raiseAsFault(SIGFPE, FPE_FLTSUB);
-    } else if (failure == "sent-segv") {
-        ::raise(SIGSEGV);
     } else if (failure == "float-reset") {
         // As the platform hands over a floating-point fault, with the state the fault left.
-        feraiseexcept(FE_INEXACT);
-        feenableexcept(FE_OVERFLOW | FE_DIVBYZERO);
+        leaveFloatingPointFaulted();
         exitAction = showFloatingPointState;
         faultFilter(STATUS_FLOAT_OVERFLOW, 0x1234, osThisFrame());
     } else if (failure.ends_with("-error")) {
@@ -131,6 +94,8 @@ REPORTED_ROUTINE void failingStep()
     } else if (failure == "fault-in-stop") {
         // The call chain starts at a frame that cannot be read.
         errorStop(150, 0x1234, reinterpret_cast<const void*>(16));
+    } else {
+        raisePlatformFault(failure);
     }
 }
 

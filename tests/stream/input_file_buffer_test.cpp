@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <random>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -51,14 +51,13 @@ class InputFileBufferReading : public testing::TestWithParam<Case> {};
 TEST_P(InputFileBufferReading, ReadsFiveNumbersAcrossFills)
 {
     const Case& c = GetParam();
-    char name[] = "/tmp/vecdouble-input-XXXXXX";
-    const int descriptor = ::mkstemp(name);
-    ASSERT_GE(descriptor, 0);
-    ::close(descriptor);
+    const std::string name =
+        (fs::temp_directory_path() / ("vecdouble-input-" + std::to_string(std::random_device()())))
+            .string();
     std::ofstream(name, std::ios::binary) << c.content;
 
     InputFileBuffer file;
-    ASSERT_TRUE(file.open(name));
+    ASSERT_TRUE(file.open(name.c_str()));
     std::istream input(&file);
     input.imbue(inputLocale());
     input.unsetf(std::ios_base::skipws);

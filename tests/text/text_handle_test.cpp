@@ -2,151 +2,65 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/resource.h>
-#include <unistd.h>
+#include "test_pipe.h"
+#include "text_handle_fixture.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A handle open for writing on a descriptor, as the start-up binds the console.
-TextHandle writingHandle(int descriptor, bool lineEndWritesOut)
-{
-    TextHandle text;
-    bindName(text, "");
-    text.mode = HandleMode::writing;
-    text.file = descriptor;
-    text.lineEndWritesOut = lineEndWritesOut;
-    return text;
-}
-
-class TextHandleTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ioResult = 0;
-        ::signal(SIGPIPE, SIG_IGN);
-        ASSERT_EQ(::pipe2(pipeEnds, O_NONBLOCK), 0);
-        char pattern[] = "/tmp/vecdouble-handle-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        directory = pattern;
-    }
-    void TearDown() override
-    {
-        ::close(pipeEnds[0]);
-        ::close(pipeEnds[1]);
-        fs::remove_all(directory);
-        ioResult = 0;
-    }
-
-    // What has reached the pipe so far.
-    std::string piped()
-    {
-        char bytes[1024];
-        const ssize_t count = ::read(pipeEnds[0], bytes, sizeof bytes);
-        return count > 0 ? std::string(bytes, static_cast<std::size_t>(count)) : std::string();
-    }
-
-    std::string path(const char* name) const { return (directory / name).string(); }
-
-    void writeFile(const char* name, const std::string& bytes) const
-    {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-    }
-
-    int pipeEnds[2] = {-1, -1};
-    fs::path directory;
-};
-
 TEST_F(TextHandleTest, ALineReachesThePlatformWholeAtItsLineEnd)
 {
-    TextHandle text = writingHandle(pipeEnds[1], true);
+    TextHandle text = writingHandle(pipe.writingEnd(), true);
     writeString(text, "value ");
     writeInteger(text, -7);
-    EXPECT_EQ(piped(), "");
+    EXPECT_EQ(pipe.taken(), "");
     writeLineEnd(text);
-    EXPECT_EQ(piped(), "value -7\r\n");
+    EXPECT_EQ(pipe.taken(), "value -7\r\n");
     EXPECT_EQ(text.position, 0);
     EXPECT_EQ(ioResult, 0);
 }
 
 TEST_F(TextHandleTest, DecimalTexts)
 {
-    TextHandle text = writingHandle(pipeEnds[1], true);
+    TextHandle text = writingHandle(pipe.writingEnd(), true);
     for (const std::int32_t value : {0, -7, 2147483647, -2147483647 - 1, 10, -10}) {
         writeInteger(text, value);
         writeString(text, "|");
     }
     writeLineEnd(text);
-    EXPECT_EQ(piped(), "0|-7|2147483647|-2147483648|10|-10|\r\n");
+    EXPECT_EQ(pipe.taken(), "0|-7|2147483647|-2147483648|10|-10|\r\n");
 }
 
 TEST_F(TextHandleTest, AFullBufferIsWrittenOutOnlyWhenMoreBytesCome)
 {
-    TextHandle text = writingHandle(pipeEnds[1], false);
+    TextHandle text = writingHandle(pipe.writingEnd(), false);
     writeString(text, std::string(textBufferSize, 'a'));
-    EXPECT_EQ(piped(), "");
+    EXPECT_EQ(pipe.taken(), "");
     writeLineEnd(text);
-    EXPECT_EQ(piped(), std::string(textBufferSize, 'a'));
+    EXPECT_EQ(pipe.taken(), std::string(textBufferSize, 'a'));
     EXPECT_EQ(std::string(text.buffer, text.position), "\r\n");
     EXPECT_EQ(ioResult, 0);
 }
 
-TEST_F(TextHandleTest, FailedWriteOutsGive101)
+TEST_F(TextHandleTest, AWriteNobodyReadsGives101)
 {
-    const int full = ::open("/dev/full", O_WRONLY);
-    TextHandle toFullDevice = writingHandle(full, true);
-    writeString(toFullDevice, "x");
-    writeLineEnd(toFullDevice);
-    EXPECT_EQ(ioResult, 101) << "the platform's disk-full code gives way to 101";
-    EXPECT_EQ(toFullDevice.position, 0);
-
-    ioResult = 0;
-    TextHandle fullBuffer = writingHandle(full, false);
-    writeString(fullBuffer, std::string(300, 'x'));
-    EXPECT_EQ(ioResult, 101);
-    ::close(full);
-
-    ioResult = 0;
-    ::close(pipeEnds[0]);
-    pipeEnds[0] = ::open("/dev/null", O_RDONLY);
-    TextHandle readerGone = writingHandle(pipeEnds[1], true);
+    pipe.closeReader();
+    TextHandle readerGone = writingHandle(pipe.writingEnd(), true);
+    writeString(readerGone, "x");
     writeLineEnd(readerGone);
-    EXPECT_EQ(ioResult, 101);
-}
-
-TEST_F(TextHandleTest, ShortWriteOutGives101)
-{
-    const auto previous = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit limited = saved;
-    limited.rlim_cur = 4;
-    const int file = ::open(path("short").c_str(), O_WRONLY | O_CREAT, 0644);
-    TextHandle text = writingHandle(file, true);
-    writeString(text, "123456");
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    writeLineEnd(text);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, previous);
-    ::close(file);
-    EXPECT_EQ(ioResult, 101);
-    EXPECT_EQ(fs::file_size(path("short")), 4U);
+    EXPECT_EQ(ioResult, 101) << "the platform's broken-pipe code gives way to 101";
+    EXPECT_EQ(readerGone.position, 0);
 }
 
 TEST_F(TextHandleTest, WhilePendingNothingHappens)
 {
     writeFile("input.txt", "1 2 3");
-    TextHandle console = writingHandle(pipeEnds[1], true);
+    TextHandle console = writingHandle(pipe.writingEnd(), true);
     writeString(console, "waiting");
     const std::string inputName = path("input.txt");
     const std::string createdName = path("created.txt");
@@ -167,7 +81,7 @@ TEST_F(TextHandleTest, WhilePendingNothingHappens)
     createWrite(created);
 
     EXPECT_EQ(ioResult, 150);
-    EXPECT_EQ(piped(), "");
+    EXPECT_EQ(pipe.taken(), "");
     EXPECT_EQ(std::string(console.buffer, console.position), "waiting");
     EXPECT_EQ(console.mode, HandleMode::writing);
     EXPECT_EQ(input.mode, HandleMode::reading);
@@ -210,7 +124,7 @@ TEST_F(TextHandleTest, TheHandlesOwnContract)
         TextHandle text;
         bindName(text, "unused.txt");
         text.mode = misuse.mode;
-        text.file = pipeEnds[1];
+        text.file = pipe.writingEnd();
         misuse.operation(text);
         EXPECT_EQ(ioResult, misuse.number) << misuse.what;
     }
@@ -259,60 +173,6 @@ TEST_F(TextHandleTest, CreateEmptiesTheFileAndCloseWritesIt)
     closeText(output);
     EXPECT_EQ(ioResult, 0);
     EXPECT_EQ(fs::file_size(path("output.txt")), 4U);
-}
-
-TEST_F(TextHandleTest, OpensFailWithTheReferenceNumbers)
-{
-    writeFile("held.txt", "1");
-    writeFile("plain.txt", "1");
-    fs::create_directory(path("folder"));
-    const int holder = ::open(path("held.txt").c_str(), O_RDONLY);
-    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-
-    struct Open {
-        std::string name;
-        void (*operation)(TextHandle&);
-        std::uint16_t number;
-    };
-    // clang-format off
-    const Open opens[] = {
-        {path("missing.txt"), openRead, 2},
-        {path("plain.txt") + "/input.txt", openRead, 3},
-        {path("folder"), openRead, 5},
-        {path("held.txt"), openRead, 5},
-        {path("folder"), createWrite, 5},
-        {path("held.txt"), createWrite, 5},
-        {path("plain.txt") + "/output.txt", createWrite, 3},
-    };
-    // clang-format on
-    for (const auto& open : opens) {
-        ioResult = 0;
-        TextHandle text;
-        bindName(text, open.name.c_str());
-        open.operation(text);
-        EXPECT_EQ(ioResult, open.number) << open.name;
-        EXPECT_EQ(text.mode, HandleMode::closed) << open.name;
-    }
-    ::close(holder);
-    EXPECT_EQ(fs::file_size(path("held.txt")), 1U) << "a refused create cuts nothing";
-}
-
-TEST_F(TextHandleTest, TooManyOpenFilesGives4)
-{
-    writeFile("input.txt", "1");
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-    int highest = ::open("/dev/null", O_RDONLY);
-    rlimit limited = saved;
-    limited.rlim_cur = static_cast<rlim_t>(highest);
-    ::close(highest);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limited), 0);
-    const std::string name = path("input.txt");
-    TextHandle text;
-    bindName(text, name.c_str());
-    openRead(text);
-    ::setrlimit(RLIMIT_NOFILE, &saved);
-    EXPECT_EQ(ioResult, 4);
 }
 
 TEST(MapOsError, FollowsTheTable)

@@ -29,9 +29,9 @@ std::uint32_t osLastError();
 bool osIsCharacterDevice(OsFile file);
 [[noreturn]] void osExitProcess(std::uint32_t status);
 
-// The kinds of processor fault, by the Windows exception codes (which
-// <windows.h> defines under the same names).
-#if !defined(_WIN32)
+// The kinds of processor fault, by the Windows exception codes. <windows.h>
+// defines the same names as macros: a file that includes both includes this
+// one first.
 inline constexpr std::uint32_t STATUS_SINGLE_STEP = 0x80000004;
 inline constexpr std::uint32_t STATUS_ACCESS_VIOLATION = 0xC0000005;
 inline constexpr std::uint32_t STATUS_IN_PAGE_ERROR = 0xC0000006;
@@ -48,12 +48,11 @@ inline constexpr std::uint32_t STATUS_INTEGER_DIVIDE_BY_ZERO = 0xC0000094;
 inline constexpr std::uint32_t STATUS_INTEGER_OVERFLOW = 0xC0000095;
 inline constexpr std::uint32_t STATUS_PRIVILEGED_INSTRUCTION = 0xC0000096;
 inline constexpr std::uint32_t STATUS_STACK_OVERFLOW = 0xC00000FD;
-#endif
 
-// Called on the faulting thread, on a stack of its own, with the fault's kind,
-// the faulting location (see osCodeLocation) and the faulting routine's frame.
-// It may only do signal-safe work. If it returns, the platform's default
-// handling of the fault follows.
+// Called on the faulting thread, on a stack of its own where the platform
+// gives one, with the fault's kind, the faulting location (see osCodeLocation)
+// and the faulting routine's frame. It may only do signal-safe work. If it returns, the platform's
+// default handling of the fault follows.
 using OsFaultHandler = void (*)(std::uint32_t kind, std::uintptr_t location, const void* frame);
 // nullptr restores the platform's default handling.
 void osSetFaultHandler(OsFaultHandler handler);

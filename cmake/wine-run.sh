@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine, in a prefix of its own for each user,
+# with a Wine server that holds none of the caller's descriptors: a server
+# started by wine itself would inherit them, and a ctest or ninja pipe it
+# holds keeps the caller waiting.
+set -eu
+export WINEPREFIX=${VECDOUBLE_WINEPREFIX:-${TMPDIR:-/tmp}/vecdouble-wine-$(id -u)}
+export WINEARCH=win32 WINEDEBUG=-all
+# A fault that the program declines must not start the debugger, which
+# prints its findings on standard output.
+export WINEDLLOVERRIDES=winedbg.exe=d
+
+detached() {
+  local fd
+  for fd in /proc/$$/fd/*; do
+    fd=${fd##*/}
+    [ "$fd" -gt 2 ] && eval "exec $fd>&-"
+  done
+  exec setsid "$@" </dev/null >/dev/null 2>&1
+}
+
+if [ ! -e "$WINEPREFIX/.vecdouble-ready" ] || ! wineserver -k0 >/dev/null 2>&1; then
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    if [ ! -e "$WINEPREFIX/.vecdouble-ready" ]; then
+      (detached wineboot -i) || true
+      wineserver -w
+      touch "$WINEPREFIX/.vecdouble-ready"
+    fi
+    wineserver -k0 >/dev/null 2>&1 || (detached wineserver -p)
+  ) 9>"$WINEPREFIX.lock"
+fi
+exec wine "$@"

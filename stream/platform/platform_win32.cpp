@@ -1,0 +1,57 @@
+#include "platform.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <climits>
+
+// The C runtime's descriptors in their default text mode: a line feed is
+// written as CR LF, CR LF is read as a line feed, and a Ctrl-Z ends the input.
+// Its opens allow sharing, so a run of vecdouble-text, which holds its files
+// with share mode 0, keeps this program out of them, and the reverse.
+
+void osStartUp() {}
+
+int osStandardOutput()
+{
+    return 1;
+}
+
+bool osIsTerminal(int file)
+{
+    return ::_isatty(file) != 0;
+}
+
+int osOpenRead(const char* name)
+{
+    return ::_open(name, _O_RDONLY);
+}
+
+int osCreateWrite(const char* name)
+{
+    return ::_open(name, _O_WRONLY | _O_CREAT | _O_TRUNC, _S_IREAD | _S_IWRITE);
+}
+
+std::ptrdiff_t osRead(int file, char* buffer, std::size_t size)
+{
+    return ::_read(file, buffer, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
+}
+
+bool osWriteAll(int file, const char* bytes, std::size_t count)
+{
+    while (count > 0) {
+        const int chunk = static_cast<int>(count < INT_MAX ? count : INT_MAX);
+        const int written = ::_write(file, bytes, static_cast<unsigned>(chunk));
+        if (written <= 0)
+            return false;
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool osClose(int file)
+{
+    return ::_close(file) == 0;
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+// What the fault probe does in its platform's own way. Inline, so that a fault
+// raised here is raised in the probe's failing step itself, whose frame the
+// report's chain then starts from.
+
+#include <string_view>
+
+enum class FloatingPointTrap { divideByZero, overflow, underflow, invalid, inexact };
+
+#if defined(_WIN32)
+
+#include <float.h>
+#include <windows.h>
+
+// Makes the next such result fault instead of giving an infinity or a NaN.
+inline void trapFloatingPoint(FloatingPointTrap trap)
+{
+    constexpr unsigned masks[] = {_EM_ZERODIVIDE, _EM_OVERFLOW, _EM_UNDERFLOW, _EM_INVALID,
+                                  _EM_INEXACT};
+    _clearfp();
+    _controlfp(_controlfp(0, 0) & ~masks[static_cast<int>(trap)], _MCW_EM);
+}
+
+// The state every program starts with: every exception masked, none raised.
+// Signal-safe.
+inline bool floatingPointIsReset()
+{
+    return (_controlfp(0, 0) & _MCW_EM) == _MCW_EM && (_statusfp() & 0x3F) == 0;
+}
+
+// Leaves the state as a floating-point fault would: an exception raised and two unmasked.
+inline void leaveFloatingPointFaulted()
+{
+    volatile double third = 1.0;
+    third = third / 3.0;
+    _controlfp(_controlfp(0, 0) & ~(_EM_OVERFLOW | _EM_ZERODIVIDE), _MCW_EM);
+}
+
+// Raises the faults that only this platform has an instruction or a call for.
+[[gnu::always_inline]] inline void raisePlatformFault(std::string_view failure)
+{
+    if (failure == "breakpoint") {
+        asm volatile("int3");
+    } else if (failure == "integer-overflow") {
+        // INTO faults when the overflow flag is set.
+        asm volatile("movl $0x7FFFFFFF, %%eax\n\taddl $1, %%eax\n\tinto" ::: "eax", "cc");
+    } else if (failure == "subscript") {
+        // BOUND faults when the index lies outside the pair of limits.
+        static const int limits[2] = {0, 4};
+        asm volatile("movl $9, %%eax\n\tbound %%eax, %0" ::"m"(limits) : "eax");
+    }
+}
+
+#else
+
+#include <fenv.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+// Makes the next such result fault instead of giving an infinity or a NaN.
+inline void trapFloatingPoint(FloatingPointTrap trap)
+{
+    constexpr int exceptions[] = {FE_DIVBYZERO, FE_OVERFLOW, FE_UNDERFLOW, FE_INVALID, FE_INEXACT};
+    feenableexcept(exceptions[static_cast<int>(trap)]);
+}
+
+// The state every program starts with: every exception masked, none raised.
+// Signal-safe.
+inline bool floatingPointIsReset()
+{
+    return fegetexcept() == 0 && fetestexcept(FE_ALL_EXCEPT) == 0;
+}
+
+// Leaves the state as a floating-point fault would: an exception raised and two unmasked.
+inline void leaveFloatingPointFaulted()
+{
+    feraiseexcept(FE_INEXACT);
+    feenableexcept(FE_OVERFLOW | FE_DIVBYZERO);
+}
+
+// A fault code that this processor cannot raise, delivered as if it had.
+inline void raiseAsFault(int signal, int code)
+{
+    siginfo_t info{};
+    info.si_signo = signal;
+    info.si_code = code;
+    ::syscall(SYS_rt_tgsigqueueinfo, ::getpid(), ::gettid(), signal, &info);
+}
+
+// Raises the faults that only this platform has an instruction or a call for.
+[[gnu::always_inline]] inline void raisePlatformFault(std::string_view failure)
+{
+    if (failure == "breakpoint") {
+#if defined(__x86_64__)
+        asm volatile("int3");
+#elif defined(__aarch64__)
+        asm volatile("brk #0");
+#endif
+    } else if (failure == "bus") {
+        char name[] = "/tmp/vecdouble-probe-XXXXXX";
+        const int file = ::mkstemp(name);
+        ::unlink(name);
+        auto* mapped =
+            static_cast<volatile char*>(::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, file, 0));
+        const char byte = mapped[0];
+        asm volatile("" ::"r"(byte));
+    } else if (failure == "integer-overflow") {
+        raiseAsFault(SIGFPE, FPE_INTOVF);
+    } else if (failure == "subscript") {
+        raiseAsFault(SIGFPE, FPE_FLTSUB);
+    } else if (failure == "sent-segv") {
+        ::raise(SIGSEGV);
+    }
+}
+
+#endif
