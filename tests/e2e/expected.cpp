@@ -1,5 +1,7 @@
 #include "expected.h"
 
+#include "harness.h"
+
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -7,11 +9,14 @@
 namespace e2e {
 namespace {
 
+// The line end that vecdouble-stream's text-mode streams store.
+const std::string lineEnd = windowsPrograms ? "\r\n" : "\n";
+
 std::string echoes(const Slots& slots)
 {
     std::string text;
     for (std::size_t i = 0; i < slots.size(); ++i)
-        text += std::to_string(i + 1) + " - " + std::to_string(slots[i]) + "\n";
+        text += std::to_string(i + 1) + " - " + std::to_string(slots[i]) + lineEnd;
     return text;
 }
 
@@ -19,17 +24,17 @@ std::string echoes(const Slots& slots)
 
 std::string streamTranscript(const Slots& read, const Slots& doubled)
 {
-    return "Programma C++ di Input/Output da/su file \n"
-           "*** a - lettura dei dati dal file di input \n" +
-           echoes(read) + "*** b - elaborazione dei dati \n" + echoes(doubled) +
-           "*** c - memorizzazione del risultato sul file di output \n" + echoes(doubled);
+    return "Programma C++ di Input/Output da/su file " + lineEnd +
+           "*** a - lettura dei dati dal file di input " + lineEnd + echoes(read) +
+           "*** b - elaborazione dei dati " + lineEnd + echoes(doubled) +
+           "*** c - memorizzazione del risultato sul file di output " + lineEnd + echoes(doubled);
 }
 
 std::string streamOutput(const Slots& doubled)
 {
     std::string text;
     for (const auto value : doubled)
-        text += std::to_string(value) + "\n";
+        text += std::to_string(value) + lineEnd;
     return text;
 }
 

@@ -6,6 +6,7 @@
 
 #include <signal.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -21,9 +22,11 @@ constexpr int anyChain = -1;
 
 struct Case {
     const char* failure;
-    int number;  // 0: no report, the default action of the signal
+    int number;  // 0: no report, the platform's default handling
     int chainLines;
-    int signal = 0;  // the signal that ends the process when there is no report
+    int signal = 0;                 // the signal that ends the process when there is no report
+    std::uint32_t windowsCode = 0;  // the exit code a declined fault leaves on Windows
+    bool posixOnly = false;         // a fault only a POSIX system raises this way
 };
 
 void PrintTo(const Case& c, std::ostream* out)
@@ -44,11 +47,12 @@ const Case cases[] = {
     {"recursion", 202, anyChain},
     {"illegal", 217, 2},
     {"breakpoint", 217, 2},
-    {"bus", 217, 2},
-    {"integer-overflow", 215, anyChain},
-    {"subscript", 201, anyChain},
-    {"float-inexact", 0, 0, SIGFPE},
-    {"sent-segv", 0, 0, SIGSEGV},
+    {"bus", 217, 2, 0, 0, true},
+    // Raised by real instructions on Windows, sent by the probe itself on POSIX.
+    {"integer-overflow", 215, e2e::windowsPrograms ? 2 : anyChain},
+    {"subscript", 201, e2e::windowsPrograms ? 2 : anyChain},
+    {"float-inexact", 0, 0, SIGFPE, 0xC000008F},
+    {"sent-segv", 0, 0, SIGSEGV, 0, true},
 };
 // clang-format on
 
@@ -60,6 +64,11 @@ TEST_P(FaultReport, StopsWithTheNumber)
     const auto outcome = e2e::run(VECDOUBLE_FAULT_PROBE, {.arguments = {c.failure}});
 
     EXPECT_EQ(outcome.errors, "");
+    if (c.number == 0 && e2e::windowsPrograms) {
+        EXPECT_EQ(outcome.exitStatus, static_cast<int>(c.windowsCode & 0xFF));
+        EXPECT_EQ(outcome.console, "");
+        return;
+    }
     if (c.number == 0) {
         EXPECT_EQ(outcome.signal, c.signal);
         EXPECT_EQ(outcome.console, "");
@@ -78,13 +87,14 @@ TEST_P(FaultReport, StopsWithTheNumber)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, FaultReport, testing::ValuesIn(cases), [](const auto& info) {
-    std::string name = info.param.failure;
-    for (auto& c : name)
-        if (c == '-')
-            c = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Failures, FaultReport, testing::ValuesIn(e2e::onThisPlatform(cases)),
+                         [](const auto& info) {
+                             std::string name = info.param.failure;
+                             for (auto& c : name)
+                                 if (c == '-')
+                                     c = '_';
+                             return name;
+                         });
 
 TEST(FaultReport, AFaultDuringAStopEndsWithTheStopsNumber)
 {
@@ -94,6 +104,18 @@ TEST(FaultReport, AFaultDuringAStopEndsWithTheStopsNumber)
     EXPECT_EQ(outcome.console, "Runtime error 150 at 0x00001234\r\n  0x00001234\r\n");
 }
 
+TEST(FaultReport, FloatingPointIsResetBeforeTheStop)
+{
+    const auto outcome = e2e::run(VECDOUBLE_FAULT_PROBE, {.arguments = {"float-reset"}});
+    EXPECT_EQ(outcome.exitStatus, 205);
+    EXPECT_THAT(outcome.console,
+                StartsWith("floating point reset\r\nRuntime error 205 at 0x00001234\r\n"));
+}
+
+// A terminal under Wine is no console, and the system calls that produce each
+// errno can be failed on purpose only where strace runs the program.
+#if !defined(VECDOUBLE_WINDOWS_PROGRAMS)
+
 TEST(FaultReport, ChainStopsAtNineLinesOnATerminal)
 {
     const auto outcome = e2e::run(VECDOUBLE_FAULT_PROBE,
@@ -102,14 +124,6 @@ TEST(FaultReport, ChainStopsAtNineLinesOnATerminal)
     const auto report = e2e::parseReport(outcome.console);
     ASSERT_TRUE(report) << e2e::visible(outcome.console);
     EXPECT_EQ(report->chain.size(), 9U);
-}
-
-TEST(FaultReport, FloatingPointIsResetBeforeTheStop)
-{
-    const auto outcome = e2e::run(VECDOUBLE_FAULT_PROBE, {.arguments = {"float-reset"}});
-    EXPECT_EQ(outcome.exitStatus, 205);
-    EXPECT_THAT(outcome.console,
-                StartsWith("floating point reset\r\nRuntime error 205 at 0x00001234\r\n"));
 }
 
 // Each errno that a failed call can leave, driven through the platform layer
@@ -184,12 +198,15 @@ INSTANTIATE_TEST_SUITE_P(Calls, PlatformErrorCode, testing::ValuesIn(platformErr
                              return name;
                          });
 
+#endif
+
 // The routines of the report's locations as a developer finds them, one
 // addr2line line each.
 std::vector<std::string> routines(const std::string& program, const e2e::Report& report)
 {
     std::ostringstream command;
-    command << "addr2line -f -C -e " << program << std::hex << " 0x" << report.location;
+    command << VECDOUBLE_ADDR2LINE << " -f -C -e " << program << std::hex << " 0x"
+            << report.location;
     for (const auto location : report.chain)
         command << " 0x" << location;
     std::vector<std::string> names;
@@ -205,22 +222,22 @@ std::vector<std::string> routines(const std::string& program, const e2e::Report&
 
 TEST(ReportLocations, NameTheRoutinesThatRanTheFailingCalls)
 {
-    if (!e2e::isInstalled("addr2line"))
-        GTEST_SKIP() << "addr2line is not installed";
+    if (!e2e::isInstalled(VECDOUBLE_ADDR2LINE))
+        GTEST_SKIP() << VECDOUBLE_ADDR2LINE << " is not installed";
     const auto step = e2e::run(VECDOUBLE_TEXT, {.input = e2e::Entry::Missing});
     const auto stepReport =
         e2e::parseReport(step.console.substr(step.console.find("Runtime error")));
     ASSERT_TRUE(stepReport);
-    EXPECT_THAT(
-        routines(VECDOUBLE_TEXT, *stepReport),
-        ElementsAre(StartsWith("readStep("), HasSubstr("::driver("), StartsWith("startProgram(")));
+    // The Windows tools show the names as the linker has them, unmangled or not.
+    EXPECT_THAT(routines(VECDOUBLE_TEXT, *stepReport),
+                ElementsAre(HasSubstr("readStep"), HasSubstr("driver"), HasSubstr("startProgram")));
 
     const auto fault = e2e::run(VECDOUBLE_FAULT_PROBE, {.arguments = {"null-write"}});
     const auto faultReport = e2e::parseReport(fault.console);
     ASSERT_TRUE(faultReport);
-    EXPECT_THAT(routines(VECDOUBLE_FAULT_PROBE, *faultReport),
-                ElementsAre(HasSubstr("::failingStep("), HasSubstr("::probeDriver("),
-                            StartsWith("startProgram(")));
+    EXPECT_THAT(
+        routines(VECDOUBLE_FAULT_PROBE, *faultReport),
+        ElementsAre(HasSubstr("failingStep"), HasSubstr("probeDriver"), HasSubstr("startProgram")));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -221,11 +222,21 @@ bool isInstalled(const std::string& command)
     return false;
 }
 
+std::vector<std::string> startCommand(const std::string& program)
+{
+    const char* const runner = VECDOUBLE_RUNNER;
+    if (*runner == '\0')
+        return {program};
+    return {runner, program};
+}
+
 std::optional<std::string> missingTool(const Setup& setup)
 {
     std::vector<std::string> needed;
     if (!setup.wrapper.empty())
         needed.push_back(setup.wrapper.front());
+    if (setup.hold != Hold::None && !windowsPrograms)
+        needed.emplace_back("flock");
     if (!setup.fault.call.empty())
         needed.push_back("strace");
     if (setup.unprivileged && ::geteuid() == 0)
@@ -290,6 +301,12 @@ Outcome run(const std::string& program, const Setup& setup)
     place(work / "output.txt", setup.output, setup.outputBytes, setup.outputMode);
 
     std::vector<std::string> command = setup.wrapper;
+    std::vector<std::string> holder;
+    if (setup.hold != Hold::None && windowsPrograms)
+        holder = {VECDOUBLE_HOLD, setup.heldFile};
+    else if (setup.hold != Hold::None)
+        holder = {"flock", setup.hold == Hold::Shared ? "--shared" : "--exclusive", "--nonblock",
+                  setup.heldFile};
     std::string binary = program;
     fs::permissions(work, static_cast<fs::perms>(setup.directoryMode));
     if (setup.unprivileged) {
@@ -300,7 +317,16 @@ Outcome run(const std::string& program, const Setup& setup)
             command.insert(command.begin(),
                            {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
     }
-    command.push_back(binary);
+    // The holder of a Windows program starts it itself, so it runs under the runner instead.
+    const auto started = startCommand(holder.empty() || !windowsPrograms ? binary : holder.front());
+    if (windowsPrograms && !holder.empty()) {
+        command.insert(command.end(), started.begin(), started.end());
+        command.insert(command.end(), holder.begin() + 1, holder.end());
+        command.push_back(binary);
+    } else {
+        command.insert(command.end(), holder.begin(), holder.end());
+        command.insert(command.end(), started.begin(), started.end());
+    }
     command.insert(command.end(), setup.arguments.begin(), setup.arguments.end());
     std::vector<char*> argv;
     argv.reserve(command.size() + 1);

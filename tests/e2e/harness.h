@@ -12,6 +12,29 @@
 
 namespace e2e {
 
+// Whether the programs under test are Windows programs, started under Wine.
+#if defined(VECDOUBLE_WINDOWS_PROGRAMS)
+inline constexpr bool windowsPrograms = true;
+#else
+inline constexpr bool windowsPrograms = false;
+#endif
+
+// The cases of a table that exist for the programs under test.
+template <typename Case, std::size_t count>
+std::vector<Case> onThisPlatform(const Case (&cases)[count])
+{
+    std::vector<Case> kept;
+    for (const auto& c : cases)
+        if (!(windowsPrograms && c.posixOnly))
+            kept.push_back(c);
+    return kept;
+}
+
+// How another run holds a file while the program runs: a run of
+// vecdouble-stream shares its files, one of vecdouble-text holds them
+// exclusively. A Windows program meets a file held with share mode 0 either way.
+enum class Hold { None, Shared, Exclusive };
+
 enum class Entry { Missing, File, Directory, LinkToDevFull };
 enum class Console {
     File,
@@ -42,8 +65,10 @@ struct Setup {
     mode_t outputMode = 0644;
     Console console = Console::File;
     std::vector<std::string> arguments{};
-    // Command put in front of the program: strace, flock, prlimit...
+    // Command put in front of the program: strace, prlimit, sh...
     std::vector<std::string> wrapper{};
+    Hold hold = Hold::None;
+    std::string heldFile{};
     // Runs the program as nobody; with it, directoryMode is usually 0777.
     bool unprivileged = false;
     mode_t directoryMode = 0755;
@@ -64,6 +89,9 @@ struct Outcome {
 };
 
 Outcome run(const std::string& program, const Setup& setup);
+
+// The words that start program: the runner, if the programs have one, and the program.
+std::vector<std::string> startCommand(const std::string& program);
 
 // The name of a command that a run with this setup needs and this machine
 // lacks, so that the test can be skipped with it as the reason.

@@ -26,15 +26,22 @@ struct Together {
 
 constexpr const char* separator = "\n=====\n";
 
-// The first program in the background, the second in the foreground; "$1"
-// names the second, "$0" the first.
-e2e::Setup together(const char* second)
+std::string quoted(const std::string& program)
 {
-    return {.arguments = {second},
-            .wrapper = {"sh", "-c",
-                        "\"$0\" >first & pid=$!; \"$1\" >second; second=$?; wait $pid; "
-                        "echo $? $second; cat first; printf '\\n=====\\n'; cat second; "
-                        "rm first second"}};
+    std::string words;
+    for (const auto& word : e2e::startCommand(program))
+        words += "'" + word + "' ";
+    return words;
+}
+
+// The first program in the background, the second in the foreground, then
+// their exit statuses and consoles.
+e2e::Setup together(const char* first, const char* second)
+{
+    return {.wrapper = {"sh", "-c",
+                        quoted(first) + ">first & pid=$!; " + quoted(second) +
+                            ">second; second=$?; wait $pid; echo $? $second; cat first; "
+                            "printf '\\n=====\\n'; cat second; rm first second"}};
 }
 
 Together split(const std::string& console)
@@ -71,7 +78,7 @@ std::string textRunProblem(int status, const std::string& console)
 
 TEST(SharingTest, TwoTextRunsNeverMixTheirResults)
 {
-    const auto setup = together(VECDOUBLE_TEXT);
+    const auto setup = together(VECDOUBLE_TEXT, VECDOUBLE_TEXT);
     if (const auto tool = e2e::missingTool(setup))
         GTEST_SKIP() << *tool << " is not installed";
     for (int attempt = 0; attempt < 50; ++attempt) {
@@ -89,7 +96,7 @@ TEST(SharingTest, TwoTextRunsNeverMixTheirResults)
 
 TEST(SharingTest, TextAndStreamRunsNeverMixTheirResults)
 {
-    const auto setup = together(VECDOUBLE_STREAM);
+    const auto setup = together(VECDOUBLE_TEXT, VECDOUBLE_STREAM);
     if (const auto tool = e2e::missingTool(setup))
         GTEST_SKIP() << *tool << " is not installed";
     const std::string textResult = e2e::textOutput(e2e::standardDoubled);

@@ -25,7 +25,8 @@ struct Case {
     std::string consoleBytes{};
     Entry output = Entry::File;
     std::optional<std::string> outputBytes{};  // by default what the doubled slots give
-    mode_t outputMode = 0644;
+    mode_t outputMode = 0644;  // not checked for Windows programs: Wine gives its own
+    bool posixOnly = false;    // a case that a Windows program cannot meet, or Wine not show
 };
 
 const std::string thousandLines = [] {
@@ -37,11 +38,6 @@ const std::string thousandLines = [] {
 
 constexpr Slots zeros = {0, 0, 0, 0, 0};
 const std::string unchanged = "old\n";
-
-std::vector<std::string> flockHeld(const char* how, const char* name)
-{
-    return {"flock", how, "--nonblock", name};
-}
 
 // clang-format off
 const Case cases[] = {
@@ -60,20 +56,20 @@ const Case cases[] = {
     {.name = "InputIsDirectory", .setup = {.input = Entry::Directory}, .read = zeros,
      .doubled = zeros},
     {.name = "InputReadError", .setup = {.fault = {.call = "read"}}, .read = zeros,
-     .doubled = zeros},
+     .doubled = zeros, .posixOnly = true},
     {.name = "UnreadableInput",
      .setup = {.inputMode = 0, .unprivileged = true, .directoryMode = 0777}, .read = zeros,
-     .doubled = zeros},
+     .doubled = zeros, .posixOnly = true},
     // A run of vecdouble-text holds its files exclusively; runs of this program share.
-    {.name = "InputHeldExclusively", .setup = {.wrapper = flockHeld("--exclusive", "input.txt")},
+    {.name = "InputHeldExclusively", .setup = {.hold = e2e::Hold::Exclusive, .heldFile = "input.txt"},
      .read = zeros, .doubled = zeros},
-    {.name = "InputSharedWithAnotherRun", .setup = {.wrapper = flockHeld("--shared", "input.txt")}},
+    {.name = "InputSharedWithAnotherRun", .setup = {.hold = e2e::Hold::Shared, .heldFile = "input.txt"}, .posixOnly = true},
     {.name = "SparseHugeInputReadsOnlyItsStart",
      .setup = {.inputBytes = "1 2 3 4 5 ", .inputLength = std::uintmax_t{64} << 30}},
     {.name = "ArgumentsChangeNothing", .setup = {.arguments = {"-h", "--version", "x.txt"}}},
-    {.name = "SmallStackLimit", .setup = {.wrapper = {"prlimit", "--stack=65536", "--"}}},
-    {.name = "NewFileModeFromUmaskZero", .setup = {.umask = 0}, .outputMode = 0664},
-    {.name = "NewFileModeFromUmask077", .setup = {.umask = 077}, .outputMode = 0600},
+    {.name = "SmallStackLimit", .setup = {.wrapper = {"prlimit", "--stack=65536", "--"}}, .posixOnly = true},
+    {.name = "NewFileModeFromUmaskZero", .setup = {.umask = 0}, .outputMode = 0664, .posixOnly = true},
+    {.name = "NewFileModeFromUmask077", .setup = {.umask = 077}, .outputMode = 0600, .posixOnly = true},
     {.name = "LongerOldOutputTruncatedModeKept",
      .setup = {.output = Entry::File, .outputBytes = thousandLines, .outputMode = 0600},
      .outputMode = 0600},
@@ -82,28 +78,30 @@ const Case cases[] = {
     {.name = "ReadOnlyOutputKept",
      .setup = {.output = Entry::File, .outputBytes = unchanged, .outputMode = 0444,
                .unprivileged = true, .directoryMode = 0777},
-     .outputBytes = unchanged, .outputMode = 0444},
+     .outputBytes = unchanged, .outputMode = 0444, .posixOnly = true},
     {.name = "OutputHeldExclusivelyKept",
      .setup = {.output = Entry::File, .outputBytes = thousandLines,
-               .wrapper = flockHeld("--exclusive", "output.txt")},
+               .hold = e2e::Hold::Exclusive,
+               .heldFile = "output.txt"},
      .outputBytes = thousandLines},
     {.name = "OutputSharedWithAnotherRun",
      .setup = {.output = Entry::File, .outputBytes = thousandLines,
-               .wrapper = flockHeld("--shared", "output.txt")}},
+               .hold = e2e::Hold::Shared,
+               .heldFile = "output.txt"}, .posixOnly = true},
     {.name = "DirectoryNotWritable",
      .setup = {.unprivileged = true, .directoryMode = 0555},
-     .output = Entry::Missing},
+     .output = Entry::Missing, .posixOnly = true},
     {.name = "OutputOnFullDevice", .setup = {.output = Entry::LinkToDevFull},
-     .output = Entry::LinkToDevFull},
+     .output = Entry::LinkToDevFull, .posixOnly = true},
     {.name = "OutputCutByFileSizeLimit",
      .setup = {.wrapper = {"prlimit", "--fsize=7", "--"}},
-     .console = Shown::Bytes, .consoleBytes = "Program", .outputBytes = "2\n4\n6\n8"},
-    {.name = "ConsoleOnTerminal", .setup = {.console = Console::Terminal}},
-    {.name = "ConsoleNonBlockingAndFull", .setup = {.console = Console::NonBlockingFullPipe}},
-    {.name = "ConsoleClosed", .setup = {.console = Console::Closed}, .console = Shown::Nothing},
-    {.name = "ConsoleFull", .setup = {.console = Console::DevFull}, .console = Shown::Nothing},
+     .console = Shown::Bytes, .consoleBytes = "Program", .outputBytes = "2\n4\n6\n8", .posixOnly = true},
+    {.name = "ConsoleOnTerminal", .setup = {.console = Console::Terminal}, .posixOnly = true},
+    {.name = "ConsoleNonBlockingAndFull", .setup = {.console = Console::NonBlockingFullPipe}, .posixOnly = true},
+    {.name = "ConsoleClosed", .setup = {.console = Console::Closed}, .console = Shown::Nothing, .posixOnly = true},
+    {.name = "ConsoleFull", .setup = {.console = Console::DevFull}, .console = Shown::Nothing, .posixOnly = true},
     {.name = "ConsoleReaderGone", .setup = {.console = Console::ReaderGone},
-     .console = Shown::Nothing},
+     .console = Shown::Nothing, .posixOnly = true},
 };
 // clang-format on
 
@@ -135,20 +133,26 @@ TEST_P(StreamProgram, RunMatchesTable)
     if (c.output == Entry::File) {
         EXPECT_EQ(e2e::visible(outcome.outputBytes),
                   e2e::visible(c.outputBytes.value_or(e2e::streamOutput(c.doubled))));
-        EXPECT_EQ(outcome.outputMode, c.outputMode) << std::oct << outcome.outputMode;
+        if (!e2e::windowsPrograms) {
+            EXPECT_EQ(outcome.outputMode, c.outputMode) << std::oct << outcome.outputMode;
+        }
     }
     EXPECT_TRUE(outcome.leftovers.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StreamProgram, testing::ValuesIn(cases),
+INSTANTIATE_TEST_SUITE_P(Cases, StreamProgram, testing::ValuesIn(e2e::onThisPlatform(cases)),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StreamProgram, StandardRunGivesTheReferenceBytes)
 {
     const auto outcome = e2e::run(VECDOUBLE_STREAM, {});
     EXPECT_EQ(outcome.exitStatus, 0);
-    EXPECT_EQ(e2e::visible(outcome.console), e2e::visible(e2e::fixture("stream-transcript.txt")));
-    EXPECT_EQ(e2e::visible(outcome.outputBytes), e2e::visible(e2e::fixture("stream-output.txt")));
+    // Text mode stores a line end as CR LF on Windows.
+    const std::string form = e2e::windowsPrograms ? "-crlf.txt" : ".txt";
+    EXPECT_EQ(e2e::visible(outcome.console),
+              e2e::visible(e2e::fixture("stream-transcript" + form)));
+    EXPECT_EQ(e2e::visible(outcome.outputBytes),
+              e2e::visible(e2e::fixture("stream-output" + form)));
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ struct Case {
     bool consoleSilent = false;  // standard output takes nothing at all
     Entry output = Entry::File;
     std::optional<std::string> outputBytes{};  // by default what the doubled slots give
-    mode_t outputMode = 0644;
+    mode_t outputMode = 0644;  // not checked for Windows programs: Wine gives its own
+    bool posixOnly = false;    // a case that a Windows program cannot meet, or Wine not show
 };
 
 // Names the case in failure messages instead of dumping its bytes.
@@ -55,11 +56,6 @@ const std::string thousandLines = [] {
 }();
 
 const std::string unchanged = "old\r\n";
-// A run of vecdouble-stream holds its files with a shared lock.
-std::vector<std::string> heldByStreamRun(const char* name)
-{
-    return {"flock", "--shared", "--nonblock", name};
-}
 e2e::Fault failing(const char* call, int occurrence)
 {
     return {.call = call, .occurrence = occurrence};
@@ -68,7 +64,7 @@ e2e::Fault failing(const char* call, int occurrence)
 // clang-format off
 const Case cases[] = {
     {.name = "StandardRun", .setup = {}},
-    {.name = "NewFileModeFromUmaskZero", .setup = {.umask = 0}, .outputMode = 0666},
+    {.name = "NewFileModeFromUmaskZero", .setup = {.umask = 0}, .outputMode = 0666, .posixOnly = true},
     {.name = "SignsAndBases", .setup = {.inputBytes = "+7 $1F 007 %101 -$1f"},
      .read = {7, 31, 7, 5, -31}, .doubled = {14, 62, 14, 10, -62}},
     {.name = "Extremes",
@@ -87,12 +83,12 @@ const Case cases[] = {
     {.name = "SparseHugeInputReadsOnlyItsStart",
      .setup = {.inputBytes = "1 2 3 4 5 ", .inputLength = std::uintmax_t{64} << 30}},
     {.name = "ArgumentsChangeNothing", .setup = {.arguments = {"-h", "input.txt"}}},
-    {.name = "SmallStackLimit", .setup = {.wrapper = {"prlimit", "--stack=65536", "--"}}},
+    {.name = "SmallStackLimit", .setup = {.wrapper = {"prlimit", "--stack=65536", "--"}}, .posixOnly = true},
     {.name = "LongerOldOutputTruncatedModeKept",
      .setup = {.output = Entry::File, .outputBytes = thousandLines, .outputMode = 0600},
      .outputMode = 0600},
-    {.name = "ConsoleOnTerminal", .setup = {.console = Console::Terminal}},
-    {.name = "ConsoleNonBlockingAndFull", .setup = {.console = Console::NonBlockingFullPipe}},
+    {.name = "ConsoleOnTerminal", .setup = {.console = Console::Terminal}, .posixOnly = true},
+    {.name = "ConsoleNonBlockingAndFull", .setup = {.console = Console::NonBlockingFullPipe}, .posixOnly = true},
 
     {.name = "NoInputFile", .setup = {.input = Entry::Missing}, .linesShown = 2, .number = 2,
      .output = Entry::Missing},
@@ -100,8 +96,8 @@ const Case cases[] = {
      .number = 5, .output = Entry::Missing},
     {.name = "UnreadableInput",
      .setup = {.inputMode = 0, .unprivileged = true, .directoryMode = 0777}, .linesShown = 2,
-     .number = 5, .output = Entry::Missing},
-    {.name = "InputHeldByAnotherProcess", .setup = {.wrapper = heldByStreamRun("input.txt")},
+     .number = 5, .output = Entry::Missing, .posixOnly = true},
+    {.name = "InputHeldByAnotherProcess", .setup = {.hold = e2e::Hold::Shared, .heldFile = "input.txt"},
      .linesShown = 2, .number = 5, .output = Entry::Missing},
     {.name = "EmptyInput", .setup = {.inputBytes = ""}, .linesShown = 2, .number = 106,
      .output = Entry::Missing},
@@ -116,11 +112,11 @@ const Case cases[] = {
     {.name = "ByteOrderMark", .setup = {.inputBytes = "\xEF\xBB\xBF" "1 2 3 4 5"},
      .linesShown = 2, .number = 106, .output = Entry::Missing},
     {.name = "ReadErrorBeforeAToken", .setup = {.fault = failing("read", 1)},
-     .linesShown = 2, .number = 106, .output = Entry::Missing},
+     .linesShown = 2, .number = 106, .output = Entry::Missing, .posixOnly = true},
     // The first fill ends inside "12"; the second fails, and what was taken is still a number.
     {.name = "ReadErrorWithinANumber",
      .setup = {.inputBytes = std::string(254, ' ') + "12 3 4 5 6", .fault = failing("read", 2)},
-     .linesShown = 2, .number = 1117, .output = Entry::Missing},
+     .linesShown = 2, .number = 1117, .output = Entry::Missing, .posixOnly = true},
     {.name = "CtrlZAfterFifthDigits", .setup = {.inputBytes = "1 2 3 4 5\x1A"}, .linesShown = 6,
      .number = 106, .output = Entry::Missing},
 
@@ -129,28 +125,29 @@ const Case cases[] = {
     {.name = "ReadOnlyOutputKept",
      .setup = {.output = Entry::File, .outputBytes = unchanged, .outputMode = 0444,
                .unprivileged = true, .directoryMode = 0777},
-     .linesShown = 10, .number = 5, .outputBytes = unchanged, .outputMode = 0444},
+     .linesShown = 10, .number = 5, .outputBytes = unchanged, .outputMode = 0444, .posixOnly = true},
     {.name = "DirectoryNotWritable", .setup = {.unprivileged = true, .directoryMode = 0555},
-     .linesShown = 10, .number = 5, .output = Entry::Missing},
+     .linesShown = 10, .number = 5, .output = Entry::Missing, .posixOnly = true},
     {.name = "OutputHeldByAnotherProcessKept",
      .setup = {.output = Entry::File, .outputBytes = unchanged,
-               .wrapper = heldByStreamRun("output.txt")},
+               .hold = e2e::Hold::Shared,
+               .heldFile = "output.txt"},
      .linesShown = 10, .number = 5, .outputBytes = unchanged},
     {.name = "OutputOnFullDevice", .setup = {.output = Entry::LinkToDevFull}, .number = 101,
-     .output = Entry::LinkToDevFull},
+     .output = Entry::LinkToDevFull, .posixOnly = true},
 
     {.name = "ConsoleClosed", .setup = {.console = Console::Closed}, .number = 101,
-     .consoleSilent = true, .output = Entry::Missing},
+     .consoleSilent = true, .output = Entry::Missing, .posixOnly = true},
     {.name = "ConsoleFull", .setup = {.console = Console::DevFull}, .number = 101,
-     .consoleSilent = true, .output = Entry::Missing},
+     .consoleSilent = true, .output = Entry::Missing, .posixOnly = true},
     {.name = "ConsoleReaderGone", .setup = {.console = Console::ReaderGone}, .number = 101,
-     .consoleSilent = true, .output = Entry::Missing},
+     .consoleSilent = true, .output = Entry::Missing, .posixOnly = true},
     {.name = "BannerLineFails", .setup = {.fault = failing("write", 1)}, .linesShown = 0,
-     .number = 101, .chainLines = 1, .output = Entry::Missing},
+     .number = 101, .chainLines = 1, .output = Entry::Missing, .posixOnly = true},
     {.name = "ConsoleFailsInWritingStep", .setup = {.fault = failing("write", 11)},
-     .linesShown = 10, .number = 101, .outputBytes = ""},
+     .linesShown = 10, .number = 101, .outputBytes = "", .posixOnly = true},
     {.name = "ReportLineFails", .setup = {.input = Entry::Missing, .fault = failing("write", 3)},
-     .linesShown = 2, .number = 2, .reportLost = true, .output = Entry::Missing},
+     .linesShown = 2, .number = 2, .reportLost = true, .output = Entry::Missing, .posixOnly = true},
 };
 // clang-format on
 
@@ -186,12 +183,14 @@ TEST_P(TextProgram, RunMatchesTable)
     if (c.output == Entry::File) {
         EXPECT_EQ(e2e::visible(outcome.outputBytes),
                   e2e::visible(c.outputBytes.value_or(e2e::textOutput(c.doubled))));
-        EXPECT_EQ(outcome.outputMode, c.outputMode) << std::oct << outcome.outputMode;
+        if (!e2e::windowsPrograms) {
+            EXPECT_EQ(outcome.outputMode, c.outputMode) << std::oct << outcome.outputMode;
+        }
     }
     EXPECT_TRUE(outcome.leftovers.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TextProgram, testing::ValuesIn(cases),
+INSTANTIATE_TEST_SUITE_P(Cases, TextProgram, testing::ValuesIn(e2e::onThisPlatform(cases)),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextProgram, StandardRunGivesTheReferenceBytes)

@@ -1,0 +1,46 @@
+// Holds a file with share mode 0, as another run of vecdouble-text would,
+// while it runs a program: hold FILE PROGRAM [ARGUMENT...]. Ends with the
+// program's exit code.
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+// Wine takes the programs' paths as this machine gives them: drive Z: is its root.
+std::string windowsPath(std::string path)
+{
+    if (!path.empty() && path.front() == '/')
+        path = "Z:" + path;
+    for (auto& c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return 125;
+    const HANDLE held = ::CreateFileA(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (held == INVALID_HANDLE_VALUE)
+        return 126;
+    std::string command = "\"" + windowsPath(argv[2]) + "\"";
+    for (int i = 3; i < argc; ++i)
+        command += std::string(" \"") + argv[i] + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                         &startup, &process) == 0)
+        return 127;
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    ::GetExitCodeProcess(process.hProcess, &code);
+    ::CloseHandle(held);
+    return static_cast<int>(code);
+}
