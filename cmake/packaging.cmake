@@ -1,5 +1,6 @@
 # Packages: a Debian package and a .tar.gz of the installed tree, both made
-# by `cmake --workflow --preset package` from a dynamically linked build.
+# by `cmake --workflow --preset package` from a dynamically linked build; for
+# Windows, a .zip of the programs with the README and the example input.
 set(CPACK_PACKAGE_NAME vecdouble)
 set(CPACK_PACKAGE_VENDOR "The vecdouble developers")
 set(CPACK_PACKAGE_CONTACT "The vecdouble developers <developers@vecdouble.example>")
@@ -15,7 +16,11 @@ set(CPACK_PACKAGE_DESCRIPTION
     "statement with a run-time error report and the error number as its exit\n"
     "status.")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
-set(CPACK_GENERATOR DEB TGZ)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(CPACK_GENERATOR DEB TGZ)
+endif()
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -24,6 +29,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-generators.cmake)
 include(CPack)
+if(WIN32)
+  return()
+endif()
 
 # What Debian wants in the package's documentation directory; not part of a
 # plain install.

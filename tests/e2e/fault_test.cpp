@@ -62,8 +62,10 @@ TEST_P(FaultReport, StopsWithTheNumber)
 {
     const Case& c = GetParam();
     const auto outcome = e2e::run(VECDOUBLE_FAULT_PROBE, {.arguments = {c.failure}});
-
-    EXPECT_EQ(outcome.errors, "");
+    // Wine itself says on standard error that a fault went unhandled.
+    if (c.number != 0 || !e2e::windowsPrograms) {
+        EXPECT_EQ(outcome.errors, "");
+    }
     if (c.number == 0 && e2e::windowsPrograms) {
         EXPECT_EQ(outcome.exitStatus, static_cast<int>(c.windowsCode & 0xFF));
         EXPECT_EQ(outcome.console, "");

@@ -303,7 +303,8 @@ Outcome run(const std::string& program, const Setup& setup)
     std::vector<std::string> command = setup.wrapper;
     std::vector<std::string> holder;
     if (setup.hold != Hold::None && windowsPrograms)
-        holder = {VECDOUBLE_HOLD, setup.heldFile};
+        holder = {VECDOUBLE_HOLD, setup.hold == Hold::Shared ? "shared" : "exclusive",
+                  setup.heldFile};
     else if (setup.hold != Hold::None)
         holder = {"flock", setup.hold == Hold::Shared ? "--shared" : "--exclusive", "--nonblock",
                   setup.heldFile};

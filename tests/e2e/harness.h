@@ -32,7 +32,7 @@ std::vector<Case> onThisPlatform(const Case (&cases)[count])
 
 // How another run holds a file while the program runs: a run of
 // vecdouble-stream shares its files, one of vecdouble-text holds them
-// exclusively. A Windows program meets a file held with share mode 0 either way.
+// exclusively (by flock here, by share modes on Windows).
 enum class Hold { None, Shared, Exclusive };
 
 enum class Entry { Missing, File, Directory, LinkToDevFull };

@@ -63,7 +63,7 @@ const Case cases[] = {
     // A run of vecdouble-text holds its files exclusively; runs of this program share.
     {.name = "InputHeldExclusively", .setup = {.hold = e2e::Hold::Exclusive, .heldFile = "input.txt"},
      .read = zeros, .doubled = zeros},
-    {.name = "InputSharedWithAnotherRun", .setup = {.hold = e2e::Hold::Shared, .heldFile = "input.txt"}, .posixOnly = true},
+    {.name = "InputSharedWithAnotherRun", .setup = {.hold = e2e::Hold::Shared, .heldFile = "input.txt"}},
     {.name = "SparseHugeInputReadsOnlyItsStart",
      .setup = {.inputBytes = "1 2 3 4 5 ", .inputLength = std::uintmax_t{64} << 30}},
     {.name = "ArgumentsChangeNothing", .setup = {.arguments = {"-h", "--version", "x.txt"}}},
@@ -87,7 +87,7 @@ const Case cases[] = {
     {.name = "OutputSharedWithAnotherRun",
      .setup = {.output = Entry::File, .outputBytes = thousandLines,
                .hold = e2e::Hold::Shared,
-               .heldFile = "output.txt"}, .posixOnly = true},
+               .heldFile = "output.txt"}},
     {.name = "DirectoryNotWritable",
      .setup = {.unprivileged = true, .directoryMode = 0555},
      .output = Entry::Missing, .posixOnly = true},

@@ -66,18 +66,23 @@ REPORTED_ROUTINE void failingStep()
     } else if (failure == "float-divide") {
         trapFloatingPoint(FloatingPointTrap::divideByZero);
         sink = 1.0 / zeroPoint;
+        awaitFloatingPointFault();
     } else if (failure == "float-overflow") {
         trapFloatingPoint(FloatingPointTrap::overflow);
         sink = huge * huge;
+        awaitFloatingPointFault();
     } else if (failure == "float-underflow") {
         trapFloatingPoint(FloatingPointTrap::underflow);
         sink = tiny * tiny;
+        awaitFloatingPointFault();
     } else if (failure == "float-invalid") {
         trapFloatingPoint(FloatingPointTrap::invalid);
         sink = zeroPoint / zeroPoint;
+        awaitFloatingPointFault();
     } else if (failure == "float-inexact") {
         trapFloatingPoint(FloatingPointTrap::inexact);
         sink = 1.0 / (zeroPoint + 3.0);
+        awaitFloatingPointFault();
     } else if (failure == "null-write") {
         *static_cast<volatile int*>(nullptr) = 1;
     } else if (failure == "recursion") {

@@ -1,6 +1,7 @@
-// Holds a file with share mode 0, as another run of vecdouble-text would,
-// while it runs a program: hold FILE PROGRAM [ARGUMENT...]. Ends with the
-// program's exit code.
+// Holds a file while it runs a program, as another run would:
+// hold shared|exclusive FILE PROGRAM [ARGUMENT...]. "shared" opens the file
+// as vecdouble-stream does, letting others read and write it; "exclusive" as
+// vecdouble-text does, with share mode 0. Ends with the program's exit code.
 
 #include <windows.h>
 
@@ -23,14 +24,15 @@ std::string windowsPath(std::string path)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3)
+    if (argc < 4)
         return 125;
-    const HANDLE held = ::CreateFileA(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+    const DWORD sharing = std::string(argv[1]) == "shared" ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0;
+    const HANDLE held = ::CreateFileA(argv[2], GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (held == INVALID_HANDLE_VALUE)
         return 126;
-    std::string command = "\"" + windowsPath(argv[2]) + "\"";
-    for (int i = 3; i < argc; ++i)
+    std::string command = "\"" + windowsPath(argv[3]) + "\"";
+    for (int i = 4; i < argc; ++i)
         command += std::string(" \"") + argv[i] + "\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;

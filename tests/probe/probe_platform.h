@@ -37,11 +37,19 @@ inline void leaveFloatingPointFaulted()
     _controlfp(_controlfp(0, 0) & ~(_EM_OVERFLOW | _EM_ZERODIVIDE), _MCW_EM);
 }
 
+// The x87 unit reports a fault at its next instruction that waits for it.
+[[gnu::always_inline]] inline void awaitFloatingPointFault()
+{
+    asm volatile("fwait");
+}
+
 // Raises the faults that only this platform has an instruction or a call for.
 [[gnu::always_inline]] inline void raisePlatformFault(std::string_view failure)
 {
     if (failure == "breakpoint") {
-        asm volatile("int3");
+        // The trap flag: a single-step fault after the next instruction. A
+        // breakpoint instruction would raise a kind that the stop declines.
+        asm volatile("pushfl\n\torl $0x100, (%%esp)\n\tpopfl\n\tnop" ::: "cc", "memory");
     } else if (failure == "integer-overflow") {
         // INTO faults when the overflow flag is set.
         asm volatile("movl $0x7FFFFFFF, %%eax\n\taddl $1, %%eax\n\tinto" ::: "eax", "cc");
@@ -82,6 +90,9 @@ inline void leaveFloatingPointFaulted()
     feraiseexcept(FE_INEXACT);
     feenableexcept(FE_OVERFLOW | FE_DIVBYZERO);
 }
+
+// Faults come at the instruction that causes them.
+[[gnu::always_inline]] inline void awaitFloatingPointFault() {}
 
 // A fault code that this processor cannot raise, delivered as if it had.
 inline void raiseAsFault(int signal, int code)

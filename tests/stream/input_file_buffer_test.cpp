@@ -56,21 +56,26 @@ TEST_P(InputFileBufferReading, ReadsFiveNumbersAcrossFills)
             .string();
     std::ofstream(name, std::ios::binary) << c.content;
 
-    InputFileBuffer file;
-    ASSERT_TRUE(file.open(name.c_str()));
-    std::istream input(&file);
-    input.imbue(inputLocale());
-    input.unsetf(std::ios_base::skipws);
     Slots slots{};
-    for (auto& slot : slots) {
-        if (input.good())
-            file.skipWhitespace();
-        input >> slot;
+    bool endReached = false;
+    {
+        InputFileBuffer file;
+        ASSERT_TRUE(file.open(name.c_str()));
+        std::istream input(&file);
+        input.imbue(inputLocale());
+        input.unsetf(std::ios_base::skipws);
+        for (auto& slot : slots) {
+            if (input.good())
+                file.skipWhitespace();
+            input >> slot;
+        }
+        endReached = input.eof();
     }
+    // Closed first: Windows removes no file that is open.
     fs::remove(name);
 
     EXPECT_EQ(slots, c.slots);
-    EXPECT_EQ(input.eof(), c.endReached);
+    EXPECT_EQ(endReached, c.endReached);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InputFileBufferReading, testing::ValuesIn(cases),

@@ -92,6 +92,8 @@ TEST_F(TextHandleTest, WhilePendingNothingHappens)
     TextHandle bound;
     bindName(bound, "name.txt");
     EXPECT_STREQ(bound.name, "name.txt");
+    // Closed here: Windows removes no file that is open.
+    osClose(input.file);
 }
 
 TEST_F(TextHandleTest, TheHandlesOwnContract)
