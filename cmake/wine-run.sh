@@ -4,8 +4,16 @@
 # started by wine itself would inherit them, and a ctest or ninja pipe it
 # holds keeps the caller waiting.
 set -eu
-export WINEPREFIX=${VECDOUBLE_WINEPREFIX:-${TMPDIR:-/tmp}/vecdouble-wine-$(id -u)}
+# Wine wants the prefix's parent to be the user's own.
+own=${TMPDIR:-/tmp}/vecdouble-wine-$(id -u)
+mkdir -p "$own"
+export WINEPREFIX=$own/prefix
 export WINEARCH=win32 WINEDEBUG=-all
+# Wine keeps files of its own under HOME, which another user's may deny.
+if [ ! -w "${HOME:-/nonexistent}" ]; then
+  export HOME=$own/home
+  mkdir -p "$HOME"
+fi
 # A fault that the program declines must not start the debugger, which
 # prints its findings on standard output.
 export WINEDLLOVERRIDES=winedbg.exe=d
@@ -20,7 +28,6 @@ detached() {
 }
 
 if [ ! -e "$WINEPREFIX/.vecdouble-ready" ] || ! wineserver -k0 >/dev/null 2>&1; then
-  mkdir -p "$(dirname "$WINEPREFIX")"
   (
     flock 9
     if [ ! -e "$WINEPREFIX/.vecdouble-ready" ]; then
@@ -29,6 +36,6 @@ if [ ! -e "$WINEPREFIX/.vecdouble-ready" ] || ! wineserver -k0 >/dev/null 2>&1; 
       touch "$WINEPREFIX/.vecdouble-ready"
     fi
     wineserver -k0 >/dev/null 2>&1 || (detached wineserver -p)
-  ) 9>"$WINEPREFIX.lock"
+  ) 9>"$own/lock"
 fi
 exec wine "$@"
