@@ -18,24 +18,43 @@ fi
 # prints its findings on standard output.
 export WINEDLLOVERRIDES=winedbg.exe=d
 
+# Runs a command in a session of its own, with no descriptor of this script's
+# but standard input, output and error, which go nowhere.
 detached() {
   local fd
-  for fd in /proc/$$/fd/*; do
+  for fd in /proc/$BASHPID/fd/*; do
     fd=${fd##*/}
     [ "$fd" -gt 2 ] && eval "exec $fd>&-"
   done
   exec setsid "$@" </dev/null >/dev/null 2>&1
 }
 
+# Until the server answers, wine would start one of its own, which would
+# inherit this script's descriptors.
+await_server() {
+  local tries
+  for tries in $(seq 200); do
+    wineserver -k0 >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 if [ ! -e "$WINEPREFIX/.vecdouble-ready" ] || ! wineserver -k0 >/dev/null 2>&1; then
   (
     flock 9
     if [ ! -e "$WINEPREFIX/.vecdouble-ready" ]; then
-      (detached wineboot -i) || true
+      (detached --wait wineboot -i) || true
       wineserver -w
       touch "$WINEPREFIX/.vecdouble-ready"
     fi
-    wineserver -k0 >/dev/null 2>&1 || (detached wineserver -p)
+    if ! wineserver -k0 >/dev/null 2>&1; then
+      (detached --fork wineserver -p)
+      await_server
+      # Wine's services, which the first program would start otherwise,
+      # with its descriptors.
+      (detached --wait wineboot) || true
+    fi
   ) 9>"$own/lock"
 fi
 exec wine "$@"

@@ -2,6 +2,7 @@
 // limits can produce.
 
 #include "output_file_buffer.h"
+#include "output_file_buffer_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,28 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class OutputFileBufferFailures : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/vecdouble-buffer-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        directory = pattern;
-        path = (directory / "output.txt").string();
-    }
-    void TearDown() override { fs::remove_all(directory); }
-
-    std::string contents() const
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-    fs::path directory;
-    std::string path;
-};
-
-TEST_F(OutputFileBufferFailures, RefusedOpenAndFailedCloseAreReported)
+TEST_F(OutputFileBufferTest, RefusedOpenAndFailedCloseAreReported)
 {
     OutputFileBuffer refused;
     EXPECT_FALSE(refused.open((directory / "missing" / "output.txt").c_str()));
@@ -57,7 +37,7 @@ TEST_F(OutputFileBufferFailures, RefusedOpenAndFailedCloseAreReported)
 
 // A file size limit makes the write-out partial, then fail: what the platform
 // accepted stays in the file.
-TEST_F(OutputFileBufferFailures, PartialWriteOutKeepsWhatWasAccepted)
+TEST_F(OutputFileBufferTest, PartialWriteOutKeepsWhatWasAccepted)
 {
     const auto previous = ::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};

@@ -1,4 +1,5 @@
 #include "output_file_buffer.h"
+#include "output_file_buffer_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,27 +21,6 @@ constexpr const char* lineEnd = "\r\n";
 #else
 constexpr const char* lineEnd = "\n";
 #endif
-
-class OutputFileBufferTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        directory = fs::temp_directory_path() /
-                    ("vecdouble-buffer-" + std::to_string(std::random_device()()));
-        fs::create_directory(directory);
-        path = (directory / "output.txt").string();
-    }
-    void TearDown() override { fs::remove_all(directory); }
-
-    std::string contents() const
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-    fs::path directory;
-    std::string path;
-};
 
 TEST_F(OutputFileBufferTest, NothingReachesTheFileBeforeTheClose)
 {

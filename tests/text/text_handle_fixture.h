@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -23,6 +25,13 @@ inline TextHandle writingHandle(OsFile file, bool lineEndWritesOut)
     text.lineEndWritesOut = lineEndWritesOut;
     return text;
 }
+
+// An open of a name that must fail with a number, leaving the handle closed.
+struct RefusedOpen {
+    std::string name;
+    void (*operation)(TextHandle&);
+    std::uint16_t number;
+};
 
 class TextHandleTest : public testing::Test {
 protected:
@@ -44,6 +53,19 @@ protected:
     void writeFile(const char* name, const std::string& bytes) const
     {
         std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+
+    template <std::size_t count>
+    void expectRefused(const RefusedOpen (&opens)[count])
+    {
+        for (const auto& open : opens) {
+            ioResult = 0;
+            TextHandle text;
+            bindName(text, open.name.c_str());
+            open.operation(text);
+            EXPECT_EQ(ioResult, open.number) << open.name;
+            EXPECT_EQ(text.mode, HandleMode::closed) << open.name;
+        }
     }
 
     TestPipe pipe;

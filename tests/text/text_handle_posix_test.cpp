@@ -61,13 +61,8 @@ TEST_F(TextHandleTest, OpensFailWithTheReferenceNumbers)
     const int holder = ::open(path("held.txt").c_str(), O_RDONLY);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
 
-    struct Open {
-        std::string name;
-        void (*operation)(TextHandle&);
-        std::uint16_t number;
-    };
     // clang-format off
-    const Open opens[] = {
+    const RefusedOpen opens[] = {
         {path("missing.txt"), openRead, 2},
         {path("plain.txt") + "/input.txt", openRead, 3},
         {path("folder"), openRead, 5},
@@ -77,14 +72,7 @@ TEST_F(TextHandleTest, OpensFailWithTheReferenceNumbers)
         {path("plain.txt") + "/output.txt", createWrite, 3},
     };
     // clang-format on
-    for (const auto& open : opens) {
-        ioResult = 0;
-        TextHandle text;
-        bindName(text, open.name.c_str());
-        open.operation(text);
-        EXPECT_EQ(ioResult, open.number) << open.name;
-        EXPECT_EQ(text.mode, HandleMode::closed) << open.name;
-    }
+    expectRefused(opens);
     ::close(holder);
     EXPECT_EQ(fs::file_size(path("held.txt")), 1U) << "a refused create cuts nothing";
 }

@@ -23,13 +23,8 @@ TEST_F(TextHandleTest, OpensFailWithTheReferenceNumbers)
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
 
-    struct Open {
-        std::string name;
-        void (*operation)(TextHandle&);
-        std::uint16_t number;
-    };
     // clang-format off
-    const Open opens[] = {
+    const RefusedOpen opens[] = {
         {path("missing.txt"), openRead, 2},
         {path("missing") + "\\input.txt", openRead, 3},
         {path("folder"), openRead, 5},
@@ -39,14 +34,7 @@ TEST_F(TextHandleTest, OpensFailWithTheReferenceNumbers)
         {path("missing") + "\\output.txt", createWrite, 3},
     };
     // clang-format on
-    for (const auto& open : opens) {
-        ioResult = 0;
-        TextHandle text;
-        bindName(text, open.name.c_str());
-        open.operation(text);
-        EXPECT_EQ(ioResult, open.number) << open.name;
-        EXPECT_EQ(text.mode, HandleMode::closed) << open.name;
-    }
+    expectRefused(opens);
     ::CloseHandle(holder);
     EXPECT_EQ(fs::file_size(path("held.txt")), 1U) << "a refused create cuts nothing";
 }
