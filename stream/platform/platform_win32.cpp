@@ -11,6 +11,8 @@
 // Its opens allow sharing, so a run of vecdouble-text, which holds its files
 // with share mode 0, keeps this program out of them, and the reverse.
 
+// Nothing to set up: a console whose reader has gone fails the write here,
+// it raises no signal.
 void osStartUp() {}
 
 int osStandardOutput()
