@@ -30,7 +30,8 @@ namespace fs = std::filesystem;
 namespace e2e {
 namespace {
 
-constexpr auto timeLimit = std::chrono::seconds(30);
+// Under Wine, a user's first run also makes that user's prefix.
+constexpr auto timeLimit = std::chrono::seconds(windowsPrograms ? 120 : 30);
 
 // A mkstemp or mkdtemp pattern under TMPDIR, or /tmp when it is not set.
 std::string scratchPattern(const char* name)
