@@ -34,6 +34,28 @@ bool waitUntilWritable(int descriptor)
     return ready > 0;
 }
 
+// An existing file with no write bit is read-only for every user, root
+// included, as the read-only attribute is on the other platform; a file this
+// program creates is written whatever mode the umask leaves it.
+int openToWrite(const char* name)
+{
+    const int created = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0664);
+    if (created >= 0 || errno != EEXIST)
+        return created;
+    const int existing = ::open(name, O_WRONLY);
+    if (existing < 0) {
+        // A link to nowhere, or a file removed in between: create it after all.
+        return errno == ENOENT ? ::open(name, O_WRONLY | O_CREAT, 0664) : -1;
+    }
+    struct stat status {};
+    if (::fstat(existing, &status) == 0 && S_ISREG(status.st_mode) &&
+        (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        ::close(existing);
+        return -1;
+    }
+    return existing;
+}
+
 }  // namespace
 
 void osStartUp()
@@ -64,7 +86,7 @@ int osOpenRead(const char* name)
 int osCreateWrite(const char* name)
 {
     // Cut only once the file is held: a refused create leaves the file as it was.
-    const int descriptor = ::open(name, O_WRONLY | O_CREAT, 0664);
+    const int descriptor = openToWrite(name);
     if (descriptor < 0 || !holdShared(descriptor))
         return -1;
     struct stat status {};

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -60,6 +62,7 @@ void place(const fs::path& path, Entry entry, const std::string& bytes, mode_t m
     case Entry::File: writeFile(path, bytes, mode); break;
     case Entry::Directory: fs::create_directory(path); break;
     case Entry::LinkToDevFull: fs::create_symlink("/dev/full", path); break;
+    case Entry::Fifo: ::mkfifo(path.c_str(), mode); break;
     }
 }
 
@@ -209,6 +212,58 @@ void drain(const LiveConsole& console, std::string& into, bool slowly)
         if (slowly)
             return;
     }
+}
+
+// Whether the program sleeps in a read of input.txt, with nothing to take.
+bool waitsOnInput(pid_t program)
+{
+    const fs::path process = "/proc/" + std::to_string(program);
+    const std::string stat = readFile(process / "stat");
+    const auto state = stat.rfind(") ");
+    if (state == std::string::npos || stat.compare(state + 2, 1, "S") != 0)
+        return false;
+    std::ifstream in(process / "syscall");
+    long number = -1;
+    std::string descriptor;
+    if (!(in >> number >> descriptor) || number != SYS_read)
+        return false;
+    std::error_code ignored;
+    const auto file = fs::read_symlink(
+        process / "fd" / std::to_string(std::stoul(descriptor, nullptr, 16)), ignored);
+    return file.filename() == "input.txt";
+}
+
+// Feeds a FIFO input.txt a piece at a time, each once the program waits for it.
+struct InputFeed {
+    fs::path fifo;
+    std::vector<std::string> pieces;
+    std::size_t next = 0;
+    int writer = -1;
+
+    bool done() const { return next > pieces.size(); }
+};
+
+void feed(InputFeed& input, pid_t program, const fs::path& consolePath, Outcome& outcome)
+{
+    if (input.writer < 0) {
+        // Succeeds once the program has opened its end.
+        input.writer = ::open(input.fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (input.writer < 0)
+            return;
+        ::fcntl(input.writer, F_SETFL, 0);
+    }
+    int unread = 0;
+    if (::ioctl(input.writer, FIONREAD, &unread) != 0 || unread > 0 || !waitsOnInput(program))
+        return;
+    outcome.consoleWhileWaiting.push_back(readFile(consolePath));
+    if (input.next < input.pieces.size()) {
+        const auto& piece = input.pieces[input.next];
+        if (::write(input.writer, piece.data(), piece.size()) != static_cast<ssize_t>(piece.size()))
+            throw std::runtime_error("the FIFO took less than a piece");
+    } else {
+        ::close(input.writer);
+    }
+    ++input.next;
 }
 
 }  // namespace
@@ -375,6 +430,9 @@ Outcome run(const std::string& program, const Setup& setup)
     ::close(errors);
 
     Outcome outcome;
+    InputFeed input{work / "input.txt", setup.inputPieces};
+    if (setup.input != Entry::Fifo)
+        input.next = input.pieces.size() + 1;
     std::string liveBytes;
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + timeLimit;
@@ -386,8 +444,12 @@ Outcome run(const std::string& program, const Setup& setup)
         }
         if (live.reader >= 0)
             drain(live, liveBytes, setup.console == Console::NonBlockingFullPipe);
+        if (!input.done())
+            feed(input, child, consolePath, outcome);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    if (input.writer >= 0 && !input.done())
+        ::close(input.writer);
     if (live.reader >= 0) {
         drain(live, liveBytes, false);
         outcome.consoleFlagsKept = ::fcntl(live.program, F_GETFL) == handedFlags;

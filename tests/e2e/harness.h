@@ -35,7 +35,7 @@ std::vector<Case> onThisPlatform(const Case (&cases)[count])
 // exclusively (by flock here, by share modes on Windows).
 enum class Hold { None, Shared, Exclusive };
 
-enum class Entry { Missing, File, Directory, LinkToDevFull };
+enum class Entry { Missing, File, Directory, LinkToDevFull, Fifo };
 enum class Console {
     File,
     Closed,
@@ -60,6 +60,9 @@ struct Setup {
     // When larger than inputBytes, input.txt is extended to it as a sparse file.
     std::uintmax_t inputLength = 0;
     mode_t inputMode = 0644;
+    // With Entry::Fifo: written to input.txt one at a time, each once the
+    // program waits in a read of it; the harness closes its end after the last.
+    std::vector<std::string> inputPieces{};
     Entry output = Entry::Missing;
     std::string outputBytes{};
     mode_t outputMode = 0644;
@@ -86,6 +89,9 @@ struct Outcome {
     std::string outputBytes{};
     mode_t outputMode = 0;
     std::vector<std::string> leftovers;  // entries besides input.txt and output.txt
+    // With Entry::Fifo: the console each time the program waited for input,
+    // before each piece and after the last.
+    std::vector<std::string> consoleWhileWaiting{};
 };
 
 Outcome run(const std::string& program, const Setup& setup);

@@ -55,6 +55,12 @@ const std::string thousandLines = [] {
     return text;
 }();
 
+// A 255-byte token whose last byte is the last of a 256-byte fill: first
+// after one blank, then after two numbers and blanks that end the first fill.
+const std::string longTokenFirst = " " + std::string(254, '0') + "7 1 2 3 4 5";
+const std::string longTokenLater =
+    "1 2" + std::string(253, ' ') + " " + std::string(254, '0') + "9 3 4 5";
+
 const std::string unchanged = "old\r\n";
 e2e::Fault failing(const char* call, int occurrence)
 {
@@ -79,6 +85,10 @@ const Case cases[] = {
      .doubled = {0, 10, 2, 4, 6}},
     {.name = "TokenAcrossBufferFill", .setup = {.inputBytes = std::string(253, ' ') + "12345 6 7 8 9"},
      .read = {12345, 6, 7, 8, 9}, .doubled = {24690, 12, 14, 16, 18}},
+    {.name = "LongTokenEndsTheFirstFill", .setup = {.inputBytes = longTokenFirst},
+     .read = {7, 1, 2, 3, 4}, .doubled = {14, 2, 4, 6, 8}},
+    {.name = "LongTokenEndsALaterFill", .setup = {.inputBytes = longTokenLater},
+     .read = {1, 2, 9, 3, 4}, .doubled = {2, 4, 18, 6, 8}},
     {.name = "RestAfterFifthIgnored", .setup = {.inputBytes = "1 2 3 4 5 x --5 \x1A"}},
     {.name = "SparseHugeInputReadsOnlyItsStart",
      .setup = {.inputBytes = "1 2 3 4 5 ", .inputLength = std::uintmax_t{64} << 30}},
@@ -117,6 +127,13 @@ const Case cases[] = {
     {.name = "ReadErrorWithinANumber",
      .setup = {.inputBytes = std::string(254, ' ') + "12 3 4 5 6", .fault = failing("read", 2)},
      .linesShown = 2, .number = 1117, .output = Entry::Missing, .posixOnly = true},
+    // The fill that follows a token's 255th byte belongs to that token's read.
+    {.name = "ReadErrorAfterLongTokenOfTheFirstFill",
+     .setup = {.inputBytes = longTokenFirst, .fault = failing("read", 2)},
+     .linesShown = 2, .number = 1117, .output = Entry::Missing, .posixOnly = true},
+    {.name = "ReadErrorAfterLongTokenOfALaterFill",
+     .setup = {.inputBytes = longTokenLater, .fault = failing("read", 3)},
+     .linesShown = 4, .number = 1117, .output = Entry::Missing, .posixOnly = true},
     {.name = "CtrlZAfterFifthDigits", .setup = {.inputBytes = "1 2 3 4 5\x1A"}, .linesShown = 6,
      .number = 106, .output = Entry::Missing},
 
@@ -126,6 +143,11 @@ const Case cases[] = {
      .setup = {.output = Entry::File, .outputBytes = unchanged, .outputMode = 0444,
                .unprivileged = true, .directoryMode = 0777},
      .linesShown = 10, .number = 5, .outputBytes = unchanged, .outputMode = 0444},
+    {.name = "ReadOnlyOutputRefusedToRoot",
+     .setup = {.output = Entry::File, .outputBytes = unchanged, .outputMode = 0444},
+     .linesShown = 10, .number = 5, .outputBytes = unchanged, .outputMode = 0444},
+    {.name = "NewOutputWrittenWhateverTheUmask", .setup = {.umask = 0277}, .outputMode = 0400,
+     .posixOnly = true},
     {.name = "DirectoryNotWritable", .setup = {.unprivileged = true, .directoryMode = 0555},
      .linesShown = 10, .number = 5, .output = Entry::Missing},
     {.name = "OutputHeldByAnotherProcessKept",
@@ -202,3 +224,59 @@ TEST(TextProgram, StandardRunGivesTheReferenceBytes)
 }
 
 }  // namespace
+
+#if !defined(VECDOUBLE_WINDOWS_PROGRAMS)
+namespace {
+
+struct FillOrder {
+    const char* name;
+    std::string input;
+    int echo;         // the console write that echoes the long token
+    int readsBefore;  // reads of input.txt before it
+    int reads;        // reads of input.txt in the whole run
+};
+
+// clang-format off
+const FillOrder fillOrders[] = {
+    {"LongTokenEndsTheFirstFill", longTokenFirst, 3, 2, 2},
+    {"LongTokenEndsALaterFill", longTokenLater, 5, 3, 3},
+};
+// clang-format on
+
+TEST(TextProgram, FillAfterALongTokenIsPartOfItsRead)
+{
+    if (!e2e::isInstalled("strace"))
+        GTEST_SKIP() << "strace is not installed";
+    for (const auto& order : fillOrders) {
+        SCOPED_TRACE(order.name);
+        int reads = 0;
+        int readsBefore = -1;
+        for (const auto& call :
+             e2e::ownCalls(VECDOUBLE_TEXT, {.inputBytes = order.input}, "read,write"))
+            if (call.name == "read")
+                ++reads;
+            else if (call.occurrence == order.echo)
+                readsBefore = reads;
+        EXPECT_EQ(readsBefore, order.readsBefore);
+        EXPECT_EQ(reads, order.reads);
+    }
+}
+
+TEST(TextProgram, WaitsForInputBeforeEchoingATokenThatEndedItsFill)
+{
+    const e2e::Setup setup = {
+        .input = Entry::Fifo,
+        .inputPieces = {longTokenFirst.substr(0, 256), longTokenFirst.substr(256)}};
+    const auto outcome = e2e::run(VECDOUBLE_TEXT, setup);
+    EXPECT_EQ(outcome.exitStatus, 0);
+    const std::string header =
+        e2e::crlfLines(e2e::textLines(e2e::standardRead, e2e::standardDoubled), 2);
+    ASSERT_GE(outcome.consoleWhileWaiting.size(), 2U);
+    EXPECT_EQ(e2e::visible(outcome.consoleWhileWaiting[0]), e2e::visible(header));
+    EXPECT_EQ(e2e::visible(outcome.consoleWhileWaiting[1]), e2e::visible(header));
+    const std::string whole = e2e::crlfLines(e2e::textLines({7, 1, 2, 3, 4}, {14, 2, 4, 6, 8}), 15);
+    EXPECT_EQ(e2e::visible(outcome.console), e2e::visible(whole));
+}
+
+}  // namespace
+#endif

@@ -27,14 +27,13 @@ void fill(TextHandle& text)
     text.end = static_cast<std::uint16_t>(count);
 }
 
-// The next byte without taking it, or -1 at the end of the file.
-int peekByte(TextHandle& text)
+// Every byte is taken here: the buffer is filled as soon as its last byte is
+// taken, so a token cut at its 255th byte still fills within its own read.
+void take(TextHandle& text, std::uint16_t count)
 {
+    text.position = static_cast<std::uint16_t>(text.position + count);
     if (text.position == text.end)
         fill(text);
-    if (text.position == text.end)
-        return -1;
-    return static_cast<unsigned char>(text.buffer[text.position]);
 }
 
 bool isSeparator(int byte)
@@ -42,25 +41,23 @@ bool isSeparator(int byte)
     return byte == '\t' || byte == '\n' || byte == '\r' || byte == ' ';
 }
 
-constexpr std::uint64_t eightBlanks = 0x2020202020202020;
+constexpr std::uint64_t eightSpaces = 0x2020202020202020;
 
 // A buffer at a time: long runs of separators must cost no more than reading them.
 void skipSeparators(TextHandle& text)
 {
-    for (;;) {
-        const char* next = text.buffer + text.position;
+    while (text.position < text.end) {
+        const char* const first = text.buffer + text.position;
         const char* const last = text.buffer + text.end;
+        const char* next = first;
         std::uint64_t word;
-        while (last - next >= 8 && (std::memcpy(&word, next, 8), word == eightBlanks))
+        while (last - next >= 8 && (std::memcpy(&word, next, 8), word == eightSpaces))
             next += 8;
         while (next < last && isSeparator(static_cast<unsigned char>(*next)))
             ++next;
-        text.position = static_cast<std::uint16_t>(next - text.buffer);
-        if (next < last)
+        if (next == first)
             return;
-        fill(text);
-        if (text.position == text.end)
-            return;
+        take(text, static_cast<std::uint16_t>(next - first));
     }
 }
 
@@ -76,18 +73,16 @@ std::int32_t readInteger(TextHandle& text)
     if (!readyToRead(text))
         return 0;
 
+    if (text.position == text.end)
+        fill(text);
     skipSeparators(text);
 
-    int byte =
-        text.position < text.end ? static_cast<unsigned char>(text.buffer[text.position]) : -1;
     char token[tokenLimit];
     std::size_t length = 0;
-    while (byte >= 0 && !isSeparator(byte)) {
-        token[length++] = static_cast<char>(byte);
-        ++text.position;
-        if (length == tokenLimit)
-            break;
-        byte = peekByte(text);
+    while (length < tokenLimit && text.position < text.end &&
+           !isSeparator(static_cast<unsigned char>(text.buffer[text.position]))) {
+        token[length++] = text.buffer[text.position];
+        take(text, 1);
     }
 
     std::int32_t value = 0;

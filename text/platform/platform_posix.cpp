@@ -185,6 +185,29 @@ void onFault(int signal, siginfo_t* info, void* context)
         ::raise(signal);
 }
 
+// An existing file with no write bit is read-only for every user, root
+// included, as the read-only attribute is on the other platform; a file this
+// call creates is written whatever mode the umask leaves it.
+int openToWrite(const char* name)
+{
+    const int created = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (created >= 0 || errno != EEXIST)
+        return created;
+    const int existing = ::open(name, O_WRONLY);
+    if (existing < 0) {
+        // A link to nowhere, or a file removed in between: create it after all.
+        return errno == ENOENT ? ::open(name, O_WRONLY | O_CREAT, 0666) : -1;
+    }
+    struct stat status {};
+    if (::fstat(existing, &status) == 0 && S_ISREG(status.st_mode) &&
+        (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        ::close(existing);
+        errno = EACCES;
+        return -1;
+    }
+    return existing;
+}
+
 }  // namespace
 
 void osStartUp()
@@ -230,7 +253,7 @@ OsFile osOpenRead(const char* name)
 OsFile osCreateWrite(const char* name)
 {
     // Cut only once the file is held: a refused create leaves the file as it was.
-    const int descriptor = ::open(name, O_WRONLY | O_CREAT, 0666);
+    const int descriptor = openToWrite(name);
     if (descriptor < 0) {
         failFromErrno();
         return noOsFile;
