@@ -10,8 +10,6 @@ ConsoleBuffer::ConsoleBuffer(int file) : file(file), lineBuffered(osIsTerminal(f
 
 auto ConsoleBuffer::overflow(int_type c) -> int_type
 {
-    if (failed)
-        return traits_type::eof();
     if (traits_type::eq_int_type(c, traits_type::eof()))
         return traits_type::not_eof(c);
     if (pptr() == buffer + bufferSize && !writeOut())
@@ -36,10 +34,7 @@ int ConsoleBuffer::sync()
 // The pending bytes are gone afterwards, written or not.
 bool ConsoleBuffer::writeOut()
 {
-    if (failed)
-        return false;
     if (!osWriteAll(file, pbase(), static_cast<std::size_t>(pptr() - pbase()))) {
-        failed = true;
         setp(nullptr, nullptr);
         return false;
     }

@@ -5,8 +5,9 @@
 
 // Standard output, buffered as the C library buffers it: on a terminal each
 // line is written as it ends, elsewhere the bytes wait until the buffer is
-// full or the stream is flushed, as it is when the program ends. After a
-// write that fails, every later byte is dropped.
+// full or the stream is flushed, as it is when the program ends. A write
+// that fails is reported to the stream, which goes bad and drops every later
+// byte.
 class ConsoleBuffer : public std::streambuf {
 public:
     static constexpr std::size_t bufferSize = 4096;
@@ -24,6 +25,5 @@ private:
 
     int file;
     bool lineBuffered;
-    bool failed = false;
     char buffer[bufferSize];
 };

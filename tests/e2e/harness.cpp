@@ -186,14 +186,20 @@ LiveConsole openTerminal()
     return console;
 }
 
-LiveConsole openFullPipe()
+LiveConsole openPipe()
 {
     int ends[2];
     if (::pipe(ends) != 0)
         throw std::runtime_error("pipe failed");
     LiveConsole console{ends[1], ends[0]};
-    ::fcntl(console.program, F_SETFL, O_NONBLOCK);
     ::fcntl(console.reader, F_SETFL, O_NONBLOCK);
+    return console;
+}
+
+LiveConsole openFullPipe()
+{
+    LiveConsole console = openPipe();
+    ::fcntl(console.program, F_SETFL, O_NONBLOCK);
     const std::string block(4096, 'F');
     for (ssize_t put; (put = ::write(console.program, block.data(), block.size())) > 0;)
         console.filler += static_cast<std::size_t>(put);
@@ -411,6 +417,10 @@ Outcome run(const std::string& program, const Setup& setup)
     }
     case Console::Terminal:
         live = openTerminal();
+        console = live.program;
+        break;
+    case Console::Pipe:
+        live = openPipe();
         console = live.program;
         break;
     case Console::NonBlockingFullPipe:

@@ -42,6 +42,7 @@ enum class Console {
     DevFull,
     ReaderGone,
     Terminal,             // a pseudo-terminal in raw mode, so that bytes pass unchanged
+    Pipe,                 // a pipe the harness drains while the program runs
     NonBlockingFullPipe,  // non-blocking, full when the program starts, drained slowly
 };
 

@@ -38,6 +38,8 @@ const std::string thousandLines = [] {
 
 constexpr Slots zeros = {0, 0, 0, 0, 0};
 const std::string unchanged = "old\n";
+const std::string firstTwoLines =
+    "Programma C++ di Input/Output da/su file \n*** a - lettura dei dati dal file di input \n";
 
 // clang-format off
 const Case cases[] = {
@@ -102,6 +104,11 @@ const Case cases[] = {
      .setup = {.wrapper = {"prlimit", "--fsize=7", "--"}},
      .console = Shown::Bytes, .consoleBytes = "Program", .outputBytes = "2\n4\n6\n8", .posixOnly = true},
     {.name = "ConsoleOnTerminal", .setup = {.console = Console::Terminal}, .posixOnly = true},
+    {.name = "ConsoleOnPipe", .setup = {.console = Console::Pipe}},
+    // Line by line on a terminal, so the failed third line is the last write it gets.
+    {.name = "ConsoleSilentAfterAFailedWrite",
+     .setup = {.console = Console::Terminal, .fault = {.call = "write", .occurrence = 3}},
+     .console = Shown::Bytes, .consoleBytes = firstTwoLines, .posixOnly = true},
     {.name = "ConsoleNonBlockingAndFull", .setup = {.console = Console::NonBlockingFullPipe}, .posixOnly = true},
     {.name = "ConsoleClosed", .setup = {.console = Console::Closed}, .console = Shown::Nothing, .posixOnly = true},
     {.name = "ConsoleFull", .setup = {.console = Console::DevFull}, .console = Shown::Nothing, .posixOnly = true},
@@ -161,3 +168,50 @@ TEST(StreamProgram, StandardRunGivesTheReferenceBytes)
 }
 
 }  // namespace
+
+#if !defined(VECDOUBLE_WINDOWS_PROGRAMS)
+namespace {
+
+// The lengths of the transcript's lines, each with its line end.
+std::vector<std::size_t> lineLengths(const std::string& transcript)
+{
+    std::vector<std::size_t> lengths;
+    for (std::size_t start = 0, end; (end = transcript.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        lengths.push_back(end + 1 - start);
+    return lengths;
+}
+
+struct ConsoleWrites {
+    const char* name;
+    Console console;
+    bool perLine;  // else the whole transcript in one write at the end
+};
+
+// clang-format off
+const ConsoleWrites consoleWrites[] = {
+    {"Terminal", Console::Terminal, true},
+    {"File", Console::File, false},
+    {"Pipe", Console::Pipe, false},
+};
+// clang-format on
+
+TEST(StreamProgram, ConsoleIsWrittenALineAtATimeOnlyOnATerminal)
+{
+    if (!e2e::isInstalled("strace"))
+        GTEST_SKIP() << "strace is not installed";
+    const std::string transcript = e2e::streamTranscript(e2e::standardRead, e2e::standardDoubled);
+    for (const auto& c : consoleWrites) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::size_t> sizes;
+        for (const auto& call : e2e::ownCalls(VECDOUBLE_STREAM, {.console = c.console}, "write"))
+            if (call.arguments.starts_with("1, "))
+                sizes.push_back(std::stoul(call.result));
+        const std::vector<std::size_t> expected =
+            c.perLine ? lineLengths(transcript) : std::vector<std::size_t>{transcript.size()};
+        EXPECT_EQ(sizes, expected);
+    }
+}
+
+}  // namespace
+#endif
