@@ -4,7 +4,7 @@
 
 #include "input_file_buffer.h"
 #include "memory_file.h"
-#include "wrapping_num_get.h"
+#include "read_slot.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -67,9 +67,9 @@ void readFive(const std::string& bytes, std::int32_t (&slots)[5])
 {
     WatchedBuffer buffer(bytes);
     std::istream input(&buffer);
-    input.imbue(inputLocale());
+    prepareInput(input);
     for (auto& slot : slots)
-        input >> slot;
+        readSlot(input, nullptr, slot);
     // It may look at the byte that ends the fifth number, never beyond it.
     if (buffer.seen() > buffer.consumed() + 1)
         std::abort();
@@ -79,13 +79,10 @@ void readFive(const std::string& bytes, std::int32_t (&slots)[5])
     if (!fileBuffer.open(memoryFileHolding(bytes)))
         std::abort();
     std::istream fromFile(&fileBuffer);
-    fromFile.imbue(inputLocale());
-    fromFile.unsetf(std::ios_base::skipws);
+    prepareInput(fromFile);
     for (const auto slot : slots) {
         std::int32_t read = 0;
-        if (fromFile.good())
-            fileBuffer.skipWhitespace();
-        fromFile >> read;
+        readSlot(fromFile, &fileBuffer, read);
         if (read != slot)
             std::abort();
     }

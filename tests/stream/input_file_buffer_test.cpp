@@ -1,5 +1,5 @@
 #include "input_file_buffer.h"
-#include "wrapping_num_get.h"
+#include "read_slot.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,6 @@ const Case cases[] = {
 
 class InputFileBufferReading : public testing::TestWithParam<Case> {};
 
-// Reads as readStep does: blanks in bulk first, the stream's own skipping off, the facet's on.
 TEST_P(InputFileBufferReading, ReadsFiveNumbersAcrossFills)
 {
     const Case& c = GetParam();
@@ -62,13 +61,9 @@ TEST_P(InputFileBufferReading, ReadsFiveNumbersAcrossFills)
         InputFileBuffer file;
         ASSERT_TRUE(file.open(name.c_str()));
         std::istream input(&file);
-        input.imbue(inputLocale());
-        input.unsetf(std::ios_base::skipws);
-        for (auto& slot : slots) {
-            if (input.good())
-                file.skipWhitespace();
-            input >> slot;
-        }
+        prepareInput(input);
+        for (auto& slot : slots)
+            readSlot(input, &file, slot);
         endReached = input.eof();
     }
     // Closed first: Windows removes no file that is open.
