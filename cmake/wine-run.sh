@@ -4,6 +4,23 @@
 # started by wine itself would inherit them, and a ctest or ninja pipe it
 # holds keeps the caller waiting.
 set -eu
+
+# Wine starts a program in C:\windows when it cannot enter the current
+# folder, and the program would then read and write the files there.
+refuse() {
+  echo "wine-run.sh: Wine cannot enter the current folder: $1" >&2
+  exit 125
+}
+here=$(pwd -P)
+windows_path="Z:${here//\//\\}"
+[ "${#windows_path}" -lt 259 ] \
+  || refuse "its Windows path has ${#windows_path} characters, more than 258"
+case $here in
+  *[\*\?\<\>\|\"]*) refuse 'its path holds one of * ? < > | "' ;;
+esac
+case $here/ in
+  *./*) refuse "a name in its path ends with a dot" ;;
+esac
 # Wine wants the prefix's parent to be the user's own.
 own=${TMPDIR:-/tmp}/vecdouble-wine-$(id -u)
 mkdir -p "$own"

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,19 +115,39 @@ TEST(FaultReport, FloatingPointIsResetBeforeTheStop)
                 StartsWith("floating point reset\r\nRuntime error 205 at 0x00001234\r\n"));
 }
 
-// A terminal under Wine is no console, and the system calls that produce each
-// errno can be failed on purpose only where strace runs the program.
-#if !defined(VECDOUBLE_WINDOWS_PROGRAMS)
+// Wine's console adds sequences of its own around what a program writes to a
+// terminal, such as hiding and showing the cursor.
+std::string withoutControlSequences(const std::string& bytes)
+{
+    static const std::regex sequence("\x1B\\[[0-9;?]*[A-Za-z]|\x1B\\][^\x07]*\x07");
+    return std::regex_replace(bytes, sequence, "");
+}
 
+// A recursion deep enough for the whole chain: the walk stops at nine lines
+// on a character device, at 257 elsewhere.
 TEST(FaultReport, ChainStopsAtNineLinesOnATerminal)
 {
     const auto outcome = e2e::run(VECDOUBLE_FAULT_PROBE,
                                   {.console = e2e::Console::Terminal, .arguments = {"recursion"}});
     EXPECT_EQ(outcome.exitStatus, 202);
-    const auto report = e2e::parseReport(outcome.console);
-    ASSERT_TRUE(report) << e2e::visible(outcome.console);
+    const std::string console = withoutControlSequences(outcome.console);
+    const auto report = e2e::parseReport(console);
+    ASSERT_TRUE(report) << e2e::visible(console);
     EXPECT_EQ(report->chain.size(), 9U);
 }
+
+TEST(FaultReport, ChainIsWholeOnAFile)
+{
+    const auto outcome = e2e::run(VECDOUBLE_FAULT_PROBE, {.arguments = {"recursion"}});
+    EXPECT_EQ(outcome.exitStatus, 202);
+    const auto report = e2e::parseReport(outcome.console);
+    ASSERT_TRUE(report) << e2e::visible(outcome.console);
+    EXPECT_EQ(report->chain.size(), 257U);
+}
+
+// The system calls that produce each errno can be failed on purpose only
+// where strace runs the program.
+#if !defined(VECDOUBLE_WINDOWS_PROGRAMS)
 
 // Each errno that a failed call can leave, driven through the platform layer
 // by a failure injected into that call, and the Windows code it reports.

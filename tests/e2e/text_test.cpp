@@ -143,9 +143,10 @@ const Case cases[] = {
      .setup = {.output = Entry::File, .outputBytes = unchanged, .outputMode = 0444,
                .unprivileged = true, .directoryMode = 0777},
      .linesShown = 10, .number = 5, .outputBytes = unchanged, .outputMode = 0444},
+    // Wine run by root writes a file whatever its mode: the refusal is the Linux program's own.
     {.name = "ReadOnlyOutputRefusedToRoot",
      .setup = {.output = Entry::File, .outputBytes = unchanged, .outputMode = 0444},
-     .linesShown = 10, .number = 5, .outputBytes = unchanged, .outputMode = 0444},
+     .linesShown = 10, .number = 5, .outputBytes = unchanged, .outputMode = 0444, .posixOnly = true},
     {.name = "NewOutputWrittenWhateverTheUmask", .setup = {.umask = 0277}, .outputMode = 0400,
      .posixOnly = true},
     {.name = "DirectoryNotWritable", .setup = {.unprivileged = true, .directoryMode = 0555},
