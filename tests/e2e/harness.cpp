@@ -66,6 +66,18 @@ void place(const fs::path& path, Entry entry, const std::string& bytes, mode_t m
     }
 }
 
+// Every descriptor from first on, however high the test runner's reach.
+void closeDescriptorsFrom(int first)
+{
+#if defined(SYS_close_range)
+    if (::syscall(SYS_close_range, first, ~0U, 0) == 0)
+        return;
+#endif
+    const long limit = ::sysconf(_SC_OPEN_MAX);
+    for (long fd = first; fd < (limit > 0 ? limit : 1024); ++fd)
+        ::close(static_cast<int>(fd));
+}
+
 // In the child, between fork and exec; the harness runs no other thread.
 [[noreturn]] void startChild(const fs::path& work, const Setup& setup, int console, int errors,
                              char* const* argv)
@@ -77,8 +89,7 @@ void place(const fs::path& path, Entry entry, const std::string& bytes, mode_t m
     else
         ::dup2(console, 1);
     ::dup2(errors, 2);
-    for (int fd = 3; fd < 64; ++fd)
-        ::close(fd);
+    closeDescriptorsFrom(3);
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
     ::signal(SIGPIPE, SIG_DFL);
