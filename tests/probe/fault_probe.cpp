@@ -6,6 +6,7 @@
 #include "io_check.h"
 #include "platform.h"
 #include "probe_platform.h"
+#include "stop_state.h"
 #include "text_handle.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ volatile double sink;
 volatile int quotient;
 volatile bool deeper = true;
 
-// Signal-safe.
+// On the fault path.
 void showFloatingPointState()
 {
     writeString(consoleText, floatingPointIsReset() ? "floating point reset"
@@ -93,7 +94,7 @@ REPORTED_ROUTINE void failingStep()
         // As the platform hands over a floating-point fault, with the state the fault left.
         leaveFloatingPointFaulted();
         exitAction = showFloatingPointState;
-        faultFilter(STATUS_FLOAT_OVERFLOW, 0x1234, osThisFrame());
+        faultFilter(FaultKind::floatOverflow, 0x1234, osThisFrame());
     } else if (failure.ends_with("-error")) {
         showPlatformError();
     } else if (failure == "fault-in-stop") {

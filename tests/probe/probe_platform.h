@@ -23,7 +23,7 @@ inline void trapFloatingPoint(FloatingPointTrap trap)
 }
 
 // The state every program starts with: every exception masked, none raised.
-// Signal-safe.
+// On the fault path.
 inline bool floatingPointIsReset()
 {
     return (_controlfp(0, 0) & _MCW_EM) == _MCW_EM && (_statusfp() & 0x3F) == 0;
@@ -78,7 +78,7 @@ inline void trapFloatingPoint(FloatingPointTrap trap)
 }
 
 // The state every program starts with: every exception masked, none raised.
-// Signal-safe.
+// On the fault path.
 inline bool floatingPointIsReset()
 {
     return fegetexcept() == 0 && fetestexcept(FE_ALL_EXCEPT) == 0;

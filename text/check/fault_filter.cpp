@@ -9,29 +9,29 @@ namespace {
 // Fault kinds with their run-time error numbers; true where the fault comes
 // from the floating-point unit, which is reset before the stop.
 // clang-format off
-constexpr std::tuple<std::uint32_t, std::uint16_t, bool> faultNumbers[] = {
-    {STATUS_INTEGER_DIVIDE_BY_ZERO, 200, false},
-    {STATUS_FLOAT_DIVIDE_BY_ZERO, 200, true},
-    {STATUS_ARRAY_BOUNDS_EXCEEDED, 201, false},
-    {STATUS_STACK_OVERFLOW, 202, false},
-    {STATUS_FLOAT_OVERFLOW, 205, true},
-    {STATUS_FLOAT_UNDERFLOW, 206, true},
-    {STATUS_FLOAT_INVALID_OPERATION, 207, true},
-    {STATUS_FLOAT_STACK_CHECK, 207, true},
-    {STATUS_INTEGER_OVERFLOW, 215, false},
-    {STATUS_ACCESS_VIOLATION, 216, false},
-    {STATUS_FLOAT_DENORMAL_OPERAND, 216, true},
-    {STATUS_SINGLE_STEP, 217, false},
-    {STATUS_IN_PAGE_ERROR, 217, false},
-    {STATUS_ILLEGAL_INSTRUCTION, 217, false},
-    {STATUS_PRIVILEGED_INSTRUCTION, 217, false},
+constexpr std::tuple<FaultKind, std::uint16_t, bool> faultNumbers[] = {
+    {FaultKind::integerDivideByZero, 200, false},
+    {FaultKind::floatDivideByZero, 200, true},
+    {FaultKind::arrayBoundsExceeded, 201, false},
+    {FaultKind::stackOverflow, 202, false},
+    {FaultKind::floatOverflow, 205, true},
+    {FaultKind::floatUnderflow, 206, true},
+    {FaultKind::floatInvalidOperation, 207, true},
+    {FaultKind::floatStackCheck, 207, true},
+    {FaultKind::integerOverflow, 215, false},
+    {FaultKind::accessViolation, 216, false},
+    {FaultKind::floatDenormalOperand, 216, true},
+    {FaultKind::singleStep, 217, false},
+    {FaultKind::inPageError, 217, false},
+    {FaultKind::illegalInstruction, 217, false},
+    {FaultKind::privilegedInstruction, 217, false},
 };
 // clang-format on
 
 }  // namespace
 
-// Signal-safe: runs from the platform's fault handling.
-void faultFilter(std::uint32_t kind, std::uintptr_t location, const void* frame)
+// On the fault path (platform.h).
+void faultFilter(FaultKind kind, std::uintptr_t location, const void* frame)
 {
     for (const auto& [faultKind, number, floatingPoint] : faultNumbers) {
         if (faultKind != kind)

@@ -20,7 +20,7 @@ const void* startUpFrame;
 constexpr std::uintptr_t chainLimitOnConsole = 8;
 constexpr std::uintptr_t chainLimit = 256;
 
-// Signal-safe.
+// On the fault path.
 void writeLocation(std::uintptr_t location)
 {
     constexpr std::string_view hexDigits = "0123456789ABCDEF";
@@ -32,7 +32,7 @@ void writeLocation(std::uintptr_t location)
     writeString(reportText, {digits, sizeof digits});
 }
 
-// Signal-safe.
+// On the fault path.
 void writeChainLine(std::uintptr_t location)
 {
     writeString(reportText, "  0x");
@@ -40,7 +40,7 @@ void writeChainLine(std::uintptr_t location)
     writeLineEnd(reportText);
 }
 
-// Signal-safe. Every frame read is one of the chain from errorFrame: the first
+// On the fault path. Every frame read is one of the chain from errorFrame: the first
 // is the failing routine's own, and each later one is read only when the link
 // to it leads to a higher address than the frame it was read from, so the
 // walk only moves outward on the stack, towards frames still in use; it ends
@@ -62,7 +62,7 @@ void writeCallChain()
     }
 }
 
-// Signal-safe.
+// On the fault path.
 void writeReport()
 {
     writeString(reportText, "Runtime error ");
@@ -86,7 +86,7 @@ void ioCheck()
     errorStop(number, osCodeLocation(osThisReturnAddress()), osCallerFrame(osThisFrame()));
 }
 
-// Signal-safe.
+// On the fault path.
 void errorStop(std::uint16_t number, std::uintptr_t location, const void* frame)
 {
     errorNumber = number;
@@ -96,7 +96,7 @@ void errorStop(std::uint16_t number, std::uintptr_t location, const void* frame)
     programExit();
 }
 
-// Signal-safe.
+// On the fault path.
 void programExit()
 {
     while (exitAction != nullptr) {

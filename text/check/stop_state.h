@@ -1,7 +1,9 @@
 #pragma once
 
-// The run-time error stop's own values, shared by the check and the fault
-// filter, not offered to the program.
+// The run-time error stop's own values and hooks, shared by the check and
+// the fault filter, not offered to the program.
+
+#include "platform.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,3 +13,12 @@ extern std::uint16_t exitStatus;
 extern std::optional<std::uintptr_t> errorLocation;
 // The frame at which the report's call-chain walk starts.
 extern const void* errorFrame;
+
+// Runs as the program ends, before the report, with ioResult cleared; it may
+// register another. On the fault path (platform.h): a stop may come from a
+// fault. The program itself registers none.
+extern void (*exitAction)();
+
+// Turns a processor fault into a run-time error; declines kinds it has no
+// number for. On the fault path.
+void faultFilter(FaultKind kind, std::uintptr_t location, const void* frame);

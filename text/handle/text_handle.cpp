@@ -24,13 +24,13 @@ void bindStandardHandles()
     ioResult = 0;
 }
 
-// Signal-safe.
+// On the fault path.
 void setIoResult(std::uint16_t number)
 {
     ioResult = number;
 }
 
-// Signal-safe.
+// On the fault path.
 std::uint16_t mapOsError(std::uint32_t osError)
 {
     if (osError >= 19 && osError <= 31)

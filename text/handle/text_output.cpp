@@ -6,7 +6,7 @@
 
 namespace {
 
-// Signal-safe.
+// On the fault path.
 bool readyToWrite(TextHandle& text)
 {
     if (ioResult != 0)
@@ -17,7 +17,7 @@ bool readyToWrite(TextHandle& text)
     return false;
 }
 
-// Signal-safe.
+// On the fault path.
 void append(TextHandle& text, std::string_view bytes)
 {
     if (bytes.size() <= static_cast<std::size_t>(textBufferSize - text.position)) {
@@ -40,7 +40,7 @@ void append(TextHandle& text, std::string_view bytes)
 
 }  // namespace
 
-// Signal-safe.
+// On the fault path.
 void writeOut(TextHandle& text)
 {
     std::uint32_t written = 0;
@@ -51,14 +51,14 @@ void writeOut(TextHandle& text)
     text.position = 0;
 }
 
-// Signal-safe.
+// On the fault path.
 void writeString(TextHandle& text, std::string_view characters)
 {
     if (readyToWrite(text))
         append(text, characters);
 }
 
-// Signal-safe.
+// On the fault path.
 void writeInteger(TextHandle& text, std::int32_t value)
 {
     if (!readyToWrite(text))
@@ -77,7 +77,7 @@ void writeInteger(TextHandle& text, std::int32_t value)
     append(text, {first, static_cast<std::size_t>(std::end(digits) - first)});
 }
 
-// Signal-safe.
+// On the fault path.
 void writeLineEnd(TextHandle& text)
 {
     if (!readyToWrite(text))

@@ -1,10 +1,19 @@
 #pragma once
 
 // The operating system and the processor as vecdouble-text uses them. Each
-// platform implements this interface in a file of its own (platform_posix.cpp,
-// platform_win32.cpp); nothing above it knows which one it runs on. Failures
-// are reported as Windows system error codes whatever the platform, through
-// osLastError().
+// platform implements this interface in a file of its own, platform_posix.cpp
+// and platform_win32.cpp; nothing above it knows which one it runs on.
+// Failures are reported as Windows system error codes whatever the platform,
+// through osLastError().
+//
+// The fault path. A processor fault reaches the handler of osSetFaultHandler
+// on the faulting thread: on POSIX from a signal handler on an alternate
+// stack, on Windows from an unhandled-exception filter. What runs there, the
+// stop and its report included, is marked "On the fault path". It may call
+// only what a signal handler may (on POSIX the async-signal-safe functions;
+// here write, fstat, poll and _exit), and on Windows only the kernel's file
+// and process functions, never the C runtime's stdio or heap, whose locks the
+// fault may have left held. It takes no lock and allocates nothing.
 
 #include <cstdint>
 
@@ -17,46 +26,61 @@ void osStartUp();
 OsFile osStandardOutput();
 // Opens an existing file for reading that nobody else holds open.
 OsFile osOpenRead(const char* name);
-// Creates a file, or empties an existing one, for writing; nobody else may hold it.
+// Creates a file, or empties an existing one, for writing; nobody else may
+// hold it, and an existing one that is read-only is refused.
 OsFile osCreateWrite(const char* name);
 // Reads at most size bytes; a count of 0 is the end of the file.
 bool osRead(OsFile file, char* buffer, std::uint32_t size, std::uint32_t& count);
-// Writes all size bytes unless it fails; count tells how many it wrote.
+// Writes all size bytes unless it fails; count tells how many it wrote. On the fault path.
 bool osWrite(OsFile file, const char* bytes, std::uint32_t size, std::uint32_t& count);
 void osClose(OsFile file);
-// The error code of the last call above that failed.
+// The error code of the last call above that failed. On the fault path.
 std::uint32_t osLastError();
+// On the fault path.
 bool osIsCharacterDevice(OsFile file);
+// On the fault path.
 [[noreturn]] void osExitProcess(std::uint32_t status);
 
-// The kinds of processor fault, by the Windows exception codes. <windows.h>
-// defines the same names as macros: a file that includes both includes this
-// one first.
-inline constexpr std::uint32_t STATUS_SINGLE_STEP = 0x80000004;
-inline constexpr std::uint32_t STATUS_ACCESS_VIOLATION = 0xC0000005;
-inline constexpr std::uint32_t STATUS_IN_PAGE_ERROR = 0xC0000006;
-inline constexpr std::uint32_t STATUS_ILLEGAL_INSTRUCTION = 0xC000001D;
-inline constexpr std::uint32_t STATUS_ARRAY_BOUNDS_EXCEEDED = 0xC000008C;
-inline constexpr std::uint32_t STATUS_FLOAT_DENORMAL_OPERAND = 0xC000008D;
-inline constexpr std::uint32_t STATUS_FLOAT_DIVIDE_BY_ZERO = 0xC000008E;
-inline constexpr std::uint32_t STATUS_FLOAT_INEXACT_RESULT = 0xC000008F;
-inline constexpr std::uint32_t STATUS_FLOAT_INVALID_OPERATION = 0xC0000090;
-inline constexpr std::uint32_t STATUS_FLOAT_OVERFLOW = 0xC0000091;
-inline constexpr std::uint32_t STATUS_FLOAT_STACK_CHECK = 0xC0000092;
-inline constexpr std::uint32_t STATUS_FLOAT_UNDERFLOW = 0xC0000093;
-inline constexpr std::uint32_t STATUS_INTEGER_DIVIDE_BY_ZERO = 0xC0000094;
-inline constexpr std::uint32_t STATUS_INTEGER_OVERFLOW = 0xC0000095;
-inline constexpr std::uint32_t STATUS_PRIVILEGED_INSTRUCTION = 0xC0000096;
-inline constexpr std::uint32_t STATUS_STACK_OVERFLOW = 0xC00000FD;
+// The processor faults that the platform tells apart; any other is left to
+// the platform's default handling.
+enum class FaultKind : std::uint8_t {
+    accessViolation,
+    arrayBoundsExceeded,
+    floatDenormalOperand,
+    floatDivideByZero,
+    floatInvalidOperation,
+    floatOverflow,
+    floatStackCheck,
+    floatUnderflow,
+    illegalInstruction,
+    inPageError,
+    integerDivideByZero,
+    integerOverflow,
+    privilegedInstruction,
+    singleStep,
+    stackOverflow,
+};
 
-// Called on the faulting thread, on a stack of its own where the platform
-// gives one, with the fault's kind, the faulting location (see osCodeLocation)
-// and the faulting routine's frame. It may only do signal-safe work. If it returns, the platform's
-// default handling of the fault follows.
-using OsFaultHandler = void (*)(std::uint32_t kind, std::uintptr_t location, const void* frame);
-// nullptr restores the platform's default handling.
+// Called on the fault path with the fault's kind, the faulting location (see
+// osCodeLocation) and the faulting routine's frame. If it returns, the
+// platform's default handling of the fault follows.
+using OsFaultHandler = void (*)(FaultKind kind, std::uintptr_t location, const void* frame);
+// nullptr restores the platform's default handling. On the fault path.
 void osSetFaultHandler(OsFaultHandler handler);
-void osResetFloatingPoint();
+// Masks every floating-point exception and clears the raised ones, by the
+// processor's own instructions: the C library's fesetenv is not
+// async-signal-safe. On the fault path.
+inline void osResetFloatingPoint()
+{
+#if defined(__i386__) || defined(__x86_64__)
+    const std::uint32_t defaultControl = 0x1F80;
+    asm volatile("fninit\n\tldmxcsr %0" : : "m"(defaultControl));
+#elif defined(__aarch64__)
+    asm volatile("msr fpcr, xzr\n\tmsr fpsr, xzr");
+#else
+#error "no floating-point reset known for this processor"
+#endif
+}
 
 // The frame of the routine that calls this, and the place that routine
 // returns to. Always inlined: they read the frame they are written in, which
@@ -70,9 +94,17 @@ void osResetFloatingPoint();
     return reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
 }
 
-// Frames are the records that frame pointers chain together: the caller's
-// frame, then the return address. Signal-safe.
-const void* osCallerFrame(const void* frame);
-std::uintptr_t osReturnAddress(const void* frame);
-// A code address as the linker placed it, the same in every run. Signal-safe.
+// Frames are the records that frame pointers chain together on every
+// processor the programs are built for: the caller's frame, then the return
+// address. On the fault path.
+inline const void* osCallerFrame(const void* frame)
+{
+    return static_cast<const void* const*>(frame)[0];
+}
+inline std::uintptr_t osReturnAddress(const void* frame)
+{
+    return reinterpret_cast<std::uintptr_t>(static_cast<const void* const*>(frame)[1]);
+}
+
+// A code address as the linker placed it, the same in every run. On the fault path.
 std::uintptr_t osCodeLocation(std::uintptr_t address);

@@ -1,7 +1,6 @@
 #include "platform.h"
 
 #include <fcntl.h>
-#include <fenv.h>
 #include <link.h>
 #include <poll.h>
 #include <signal.h>
@@ -56,13 +55,13 @@ constexpr std::pair<int, std::uint32_t> windowsCodes[] = {
 
 std::uint32_t lastError;
 
-// Signal-safe.
+// On the fault path.
 void fail(std::uint32_t code)
 {
     lastError = code;
 }
 
-// Signal-safe.
+// On the fault path.
 void failFromErrno()
 {
     for (const auto& [number, code] : windowsCodes)
@@ -82,7 +81,7 @@ bool holdExclusively(int descriptor)
     return false;
 }
 
-// Signal-safe. A descriptor that the caller made non-blocking refuses bytes
+// On the fault path. A descriptor that the caller made non-blocking refuses bytes
 // while it is full; a blocking write would have waited.
 bool waitUntilWritable(int descriptor)
 {
@@ -98,23 +97,22 @@ std::uintptr_t loadBias;
 
 constexpr int anyCode = INT_MIN;
 
-// Processor faults, by signal and code, as the Windows exception codes.
+// Processor faults by signal and code; the inexact result of FPE_FLTRES has no kind.
 // clang-format off
-constexpr std::tuple<int, int, std::uint32_t> faultKinds[] = {
-    {SIGFPE, FPE_INTDIV, STATUS_INTEGER_DIVIDE_BY_ZERO},
-    {SIGFPE, FPE_INTOVF, STATUS_INTEGER_OVERFLOW},
-    {SIGFPE, FPE_FLTDIV, STATUS_FLOAT_DIVIDE_BY_ZERO},
-    {SIGFPE, FPE_FLTOVF, STATUS_FLOAT_OVERFLOW},
-    {SIGFPE, FPE_FLTUND, STATUS_FLOAT_UNDERFLOW},
-    {SIGFPE, FPE_FLTRES, STATUS_FLOAT_INEXACT_RESULT},
-    {SIGFPE, FPE_FLTINV, STATUS_FLOAT_INVALID_OPERATION},
-    {SIGFPE, FPE_FLTSUB, STATUS_ARRAY_BOUNDS_EXCEEDED},
-    {SIGSEGV, anyCode, STATUS_ACCESS_VIOLATION},
-    {SIGBUS, anyCode, STATUS_IN_PAGE_ERROR},
-    {SIGILL, ILL_PRVOPC, STATUS_PRIVILEGED_INSTRUCTION},
-    {SIGILL, ILL_PRVREG, STATUS_PRIVILEGED_INSTRUCTION},
-    {SIGILL, anyCode, STATUS_ILLEGAL_INSTRUCTION},
-    {SIGTRAP, anyCode, STATUS_SINGLE_STEP},
+constexpr std::tuple<int, int, FaultKind> faultKinds[] = {
+    {SIGFPE, FPE_INTDIV, FaultKind::integerDivideByZero},
+    {SIGFPE, FPE_INTOVF, FaultKind::integerOverflow},
+    {SIGFPE, FPE_FLTDIV, FaultKind::floatDivideByZero},
+    {SIGFPE, FPE_FLTOVF, FaultKind::floatOverflow},
+    {SIGFPE, FPE_FLTUND, FaultKind::floatUnderflow},
+    {SIGFPE, FPE_FLTINV, FaultKind::floatInvalidOperation},
+    {SIGFPE, FPE_FLTSUB, FaultKind::arrayBoundsExceeded},
+    {SIGSEGV, anyCode, FaultKind::accessViolation},
+    {SIGBUS, anyCode, FaultKind::inPageError},
+    {SIGILL, ILL_PRVOPC, FaultKind::privilegedInstruction},
+    {SIGILL, ILL_PRVREG, FaultKind::privilegedInstruction},
+    {SIGILL, anyCode, FaultKind::illegalInstruction},
+    {SIGTRAP, anyCode, FaultKind::singleStep},
 };
 // clang-format on
 
@@ -132,7 +130,7 @@ struct FaultRegisters {
     std::uintptr_t stackPointer;
 };
 
-// Signal-safe.
+// On the fault path.
 FaultRegisters registersOf(const void* context)
 {
     const auto& machine = static_cast<const ucontext_t*>(context)->uc_mcontext;
@@ -147,36 +145,38 @@ FaultRegisters registersOf(const void* context)
 #endif
 }
 
-// Signal-safe. 0 when the signal was sent rather than raised by a fault.
-std::uint32_t faultKind(int signal, const siginfo_t& info, std::uintptr_t stackPointer)
+// On the fault path. False when the signal was sent rather than raised by a
+// fault, or the fault is of no kind.
+bool faultKind(int signal, const siginfo_t& info, std::uintptr_t stackPointer, FaultKind& kind)
 {
     if (info.si_code <= 0)
-        return 0;
-    for (const auto& [kindSignal, code, kind] : faultKinds) {
+        return false;
+    for (const auto& [kindSignal, code, signalKind] : faultKinds) {
         if (kindSignal != signal || (code != anyCode && code != info.si_code))
             continue;
         const auto address = reinterpret_cast<std::uintptr_t>(info.si_addr);
-        if (kind == STATUS_ACCESS_VIOLATION && address + stackOverflowReach >= stackPointer &&
-            address <= stackPointer + stackOverflowReach)
-            return STATUS_STACK_OVERFLOW;
-        return kind;
+        const bool nearStack = address + stackOverflowReach >= stackPointer &&
+                               address <= stackPointer + stackOverflowReach;
+        kind = signalKind == FaultKind::accessViolation && nearStack ? FaultKind::stackOverflow
+                                                                     : signalKind;
+        return true;
     }
-    return 0;
+    return false;
 }
 
-// Signal-safe.
+// On the fault path.
 void defaultFaultHandling()
 {
     for (const int signal : faultSignals)
         ::signal(signal, SIG_DFL);
 }
 
-// Signal-safe: runs on faultStack, on the faulting thread.
+// The signal handler of the fault path: runs on faultStack, on the faulting thread.
 void onFault(int signal, siginfo_t* info, void* context)
 {
     const FaultRegisters registers = registersOf(context);
-    const std::uint32_t kind = faultKind(signal, *info, registers.stackPointer);
-    if (kind != 0 && faultHandler != nullptr)
+    FaultKind kind{};
+    if (faultKind(signal, *info, registers.stackPointer, kind) && faultHandler != nullptr)
         faultHandler(kind, osCodeLocation(registers.programCounter),
                      reinterpret_cast<const void*>(registers.framePointer));
     // Declined: the default action follows when the faulting instruction runs again.
@@ -285,7 +285,6 @@ bool osRead(OsFile file, char* buffer, std::uint32_t size, std::uint32_t& count)
     return true;
 }
 
-// Signal-safe.
 bool osWrite(OsFile file, const char* bytes, std::uint32_t size, std::uint32_t& count)
 {
     count = 0;
@@ -313,27 +312,24 @@ void osClose(OsFile file)
     ::close(static_cast<int>(file));
 }
 
-// Signal-safe.
 std::uint32_t osLastError()
 {
     return lastError;
 }
 
-// Signal-safe.
 bool osIsCharacterDevice(OsFile file)
 {
     struct stat status {};
     return ::fstat(static_cast<int>(file), &status) == 0 && S_ISCHR(status.st_mode);
 }
 
-// Signal-safe.
 void osExitProcess(std::uint32_t status)
 {
     ::_exit(static_cast<int>(status));
 }
 
-// Signal-safe. Without a handler, onFault declines every fault, and the
-// default action follows: no call is needed to restore it.
+// Without a handler, onFault declines every fault, and the default action
+// follows: no call is needed to restore it.
 void osSetFaultHandler(OsFaultHandler handler)
 {
     faultHandler = handler;
@@ -348,25 +344,6 @@ void osSetFaultHandler(OsFaultHandler handler)
         ::sigaction(signal, &action, nullptr);
 }
 
-// Signal-safe.
-void osResetFloatingPoint()
-{
-    ::fesetenv(FE_DFL_ENV);
-}
-
-// Signal-safe.
-const void* osCallerFrame(const void* frame)
-{
-    return static_cast<const void* const*>(frame)[0];
-}
-
-// Signal-safe.
-std::uintptr_t osReturnAddress(const void* frame)
-{
-    return reinterpret_cast<std::uintptr_t>(static_cast<const void* const*>(frame)[1]);
-}
-
-// Signal-safe.
 std::uintptr_t osCodeLocation(std::uintptr_t address)
 {
     return address - loadBias;

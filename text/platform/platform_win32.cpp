@@ -1,16 +1,14 @@
-// clang-format off
 #include "platform.h"
-// clang-format on
 
 #include <windows.h>
 
-#include <fenv.h>
+#include <utility>
 
 namespace {
 
 DWORD lastError;
 
-// Signal-safe: called on the fault path too.
+// On the fault path.
 void failWithLastError()
 {
     lastError = ::GetLastError();
@@ -21,15 +19,38 @@ void failWithLastError()
 constexpr std::uintptr_t linkedImageBase = 0x00400000;
 std::uintptr_t loadedImageBase = linkedImageBase;
 
+// The exception codes of the faults that have a kind.
+// clang-format off
+constexpr std::pair<DWORD, FaultKind> faultKinds[] = {
+    {EXCEPTION_ACCESS_VIOLATION, FaultKind::accessViolation},
+    {EXCEPTION_ARRAY_BOUNDS_EXCEEDED, FaultKind::arrayBoundsExceeded},
+    {EXCEPTION_FLT_DENORMAL_OPERAND, FaultKind::floatDenormalOperand},
+    {EXCEPTION_FLT_DIVIDE_BY_ZERO, FaultKind::floatDivideByZero},
+    {EXCEPTION_FLT_INVALID_OPERATION, FaultKind::floatInvalidOperation},
+    {EXCEPTION_FLT_OVERFLOW, FaultKind::floatOverflow},
+    {EXCEPTION_FLT_STACK_CHECK, FaultKind::floatStackCheck},
+    {EXCEPTION_FLT_UNDERFLOW, FaultKind::floatUnderflow},
+    {EXCEPTION_ILLEGAL_INSTRUCTION, FaultKind::illegalInstruction},
+    {EXCEPTION_IN_PAGE_ERROR, FaultKind::inPageError},
+    {EXCEPTION_INT_DIVIDE_BY_ZERO, FaultKind::integerDivideByZero},
+    {EXCEPTION_INT_OVERFLOW, FaultKind::integerOverflow},
+    {EXCEPTION_PRIV_INSTRUCTION, FaultKind::privilegedInstruction},
+    {EXCEPTION_SINGLE_STEP, FaultKind::singleStep},
+    {EXCEPTION_STACK_OVERFLOW, FaultKind::stackOverflow},
+};
+// clang-format on
+
 OsFaultHandler faultHandler;
 
+// The unhandled-exception filter of the fault path, on the faulting thread.
 LONG WINAPI onFault(EXCEPTION_POINTERS* fault)
 {
-    if (faultHandler != nullptr)
-        faultHandler(fault->ExceptionRecord->ExceptionCode,
-                     osCodeLocation(reinterpret_cast<std::uintptr_t>(
-                         fault->ExceptionRecord->ExceptionAddress)),
-                     reinterpret_cast<const void*>(fault->ContextRecord->Ebp));
+    for (const auto& [code, kind] : faultKinds)
+        if (code == fault->ExceptionRecord->ExceptionCode && faultHandler != nullptr)
+            faultHandler(kind,
+                         osCodeLocation(reinterpret_cast<std::uintptr_t>(
+                             fault->ExceptionRecord->ExceptionAddress)),
+                         reinterpret_cast<const void*>(fault->ContextRecord->Ebp));
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
@@ -84,7 +105,6 @@ bool osRead(OsFile file, char* buffer, std::uint32_t size, std::uint32_t& count)
     return true;
 }
 
-// Signal-safe.
 bool osWrite(OsFile file, const char* bytes, std::uint32_t size, std::uint32_t& count)
 {
     DWORD written = 0;
@@ -102,50 +122,27 @@ void osClose(OsFile file)
     ::CloseHandle(handleOf(file));
 }
 
-// Signal-safe.
 std::uint32_t osLastError()
 {
     return lastError;
 }
 
-// Signal-safe.
 bool osIsCharacterDevice(OsFile file)
 {
     return ::GetFileType(handleOf(file)) == FILE_TYPE_CHAR;
 }
 
-// Signal-safe.
 void osExitProcess(std::uint32_t status)
 {
     ::ExitProcess(status);
 }
 
-// Signal-safe.
 void osSetFaultHandler(OsFaultHandler handler)
 {
     faultHandler = handler;
     ::SetUnhandledExceptionFilter(handler != nullptr ? onFault : nullptr);
 }
 
-// Signal-safe.
-void osResetFloatingPoint()
-{
-    ::fesetenv(FE_DFL_ENV);
-}
-
-// Signal-safe.
-const void* osCallerFrame(const void* frame)
-{
-    return static_cast<const void* const*>(frame)[0];
-}
-
-// Signal-safe.
-std::uintptr_t osReturnAddress(const void* frame)
-{
-    return reinterpret_cast<std::uintptr_t>(static_cast<const void* const*>(frame)[1]);
-}
-
-// Signal-safe.
 std::uintptr_t osCodeLocation(std::uintptr_t address)
 {
     return address - loadedImageBase + linkedImageBase;

@@ -16,19 +16,13 @@
 #define REPORTED_ROUTINE [[gnu::noipa]]
 #endif
 
-// Runs as the program ends, before the report, with ioResult cleared; it may
-// register another. Must be signal-safe: a stop may come from a fault. The
-// program itself registers none.
-extern void (*exitAction)();
-
-// Stops the program when a statement left a number in ioResult.
+// Stops the program when a statement left a number in ioResult. The stop and
+// the end write the report from a processor fault too, so they do only what a
+// fault handler may: they write through reportText and end the process.
 REPORTED_ROUTINE void ioCheck();
 [[noreturn]] void errorStop(std::uint16_t number, std::uintptr_t location, const void* frame);
 [[noreturn]] void programExit();
 
-// Turns a processor fault into a run-time error; declines kinds it has no number for.
-void faultFilter(std::uint32_t kind, std::uintptr_t location, const void* frame);
-
-// The start-up: binds the standard handles, registers faultFilter, runs the
-// driver and ends the program.
+// The start-up: binds the standard handles, turns processor faults into
+// stops, runs the driver and ends the program.
 [[noreturn]] REPORTED_ROUTINE void startProgram(void (*driver)());

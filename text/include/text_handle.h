@@ -2,10 +2,9 @@
 
 // Buffered text handles and the pending error number. Every operation but
 // bindName does nothing while ioResult is not 0, so the first failure of a
-// statement is the one that its check finds. The write operations are also
-// the report's, which may run from a fault: they must stay signal-safe.
-
-#include "platform.h"
+// statement is the one that its check finds. The write operations also write
+// the run-time error report, which may come from a processor fault: they
+// touch nothing but the handle and the platform's write.
 
 #include <cstdint>
 #include <string_view>
@@ -25,7 +24,7 @@ inline constexpr std::uint16_t invalidNumber = 106;
 struct TextHandle {
     const char* name = nullptr;  // none until bindName
     HandleMode mode = HandleMode::closed;
-    OsFile file = noOsFile;
+    std::intptr_t file = -1;     // the platform's file; -1 while there is none
     std::uint16_t position = 0;  // writing: bytes waiting; reading: the next byte to take
     std::uint16_t end = 0;       // reading: bytes delivered by the last fill
     bool lineEndWritesOut = false;
