@@ -1,9 +1,7 @@
 #include "console_buffer.h"
-#include "platform.h"
 #include "vecdouble_stream.h"
 
 #include <iostream>
-#include <new>
 
 std::int32_t values[6];
 std::int32_t position;
@@ -24,11 +22,7 @@ void doubleStep()
 
 int main()
 {
-    osStartUp();
-    // Never destroyed: the library flushes std::cout as the program ends,
-    // after the program's own static objects are gone.
-    alignas(ConsoleBuffer) static unsigned char consoleStorage[sizeof(ConsoleBuffer)];
-    std::cout.rdbuf(new (consoleStorage) ConsoleBuffer(osStandardOutput()));
+    installConsoleBuffer();
 
     std::cout << "Programma C++ di Input/Output da/su file \n";
     std::cout << "*** a - lettura dei dati dal file di input \n";

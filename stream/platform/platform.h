@@ -1,8 +1,8 @@
 #pragma once
 
 // The operating system as vecdouble-stream uses it. Each platform implements
-// this interface in a file of its own (platform_posix.cpp); nothing above it
-// knows which one it runs on.
+// this interface in a file of its own, platform_posix.cpp and
+// platform_win32.cpp; nothing above it knows which one it runs on.
 
 #include <cstddef>
 
@@ -20,7 +20,7 @@ int osOpenRead(const char* name);
 int osCreateWrite(const char* name);
 // The count read, 0 at the end of the file, -1 when the read failed.
 std::ptrdiff_t osRead(int file, char* buffer, std::size_t size);
-// Writes all the bytes, waiting while the file cannot take more; false when
-// a write fails, after which the bytes written before it stay written.
-bool osWriteAll(int file, const char* bytes, std::size_t count);
+// One write of at most size bytes, waiting while the file cannot take any:
+// the count written, which may be short, or -1 when the write failed.
+std::ptrdiff_t osWrite(int file, const char* bytes, std::size_t size);
 bool osClose(int file);

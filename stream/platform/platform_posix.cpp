@@ -107,20 +107,14 @@ std::ptrdiff_t osRead(int file, char* buffer, std::size_t size)
     return count;
 }
 
-bool osWriteAll(int file, const char* bytes, std::size_t count)
+std::ptrdiff_t osWrite(int file, const char* bytes, std::size_t size)
 {
-    while (count > 0) {
-        const ssize_t written = ::write(file, bytes, count);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitUntilWritable(file))
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
+    ssize_t written;
+    do
+        written = ::write(file, bytes, size);
+    while (written < 0 && (errno == EINTR ||
+                           ((errno == EAGAIN || errno == EWOULDBLOCK) && waitUntilWritable(file))));
+    return written;
 }
 
 bool osClose(int file)

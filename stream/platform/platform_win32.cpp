@@ -40,17 +40,9 @@ std::ptrdiff_t osRead(int file, char* buffer, std::size_t size)
     return ::_read(file, buffer, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
 }
 
-bool osWriteAll(int file, const char* bytes, std::size_t count)
+std::ptrdiff_t osWrite(int file, const char* bytes, std::size_t size)
 {
-    while (count > 0) {
-        const int chunk = static_cast<int>(count < INT_MAX ? count : INT_MAX);
-        const int written = ::_write(file, bytes, static_cast<unsigned>(chunk));
-        if (written <= 0)
-            return false;
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
+    return ::_write(file, bytes, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
 }
 
 bool osClose(int file)

@@ -1,6 +1,7 @@
 #include "output_file_buffer.h"
 
 #include "platform.h"
+#include "write_all.h"
 
 #include <new>
 
@@ -47,7 +48,7 @@ auto OutputFileBuffer::overflow(int_type c) -> int_type
 
     const char byte = traits_type::to_char_type(c);
     if (buffer == nullptr)
-        return osWriteAll(descriptor, &byte, 1) ? c : traits_type::eof();
+        return writeAll(descriptor, &byte, 1) ? c : traits_type::eof();
     *pptr() = byte;
     pbump(1);
     return c;
@@ -58,8 +59,7 @@ bool OutputFileBuffer::writeOut()
 {
     if (buffer == nullptr)
         return true;
-    const bool written =
-        osWriteAll(descriptor, pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    const bool written = writeAll(descriptor, pbase(), static_cast<std::size_t>(pptr() - pbase()));
     setp(buffer, buffer + bufferSize);
     return written;
 }

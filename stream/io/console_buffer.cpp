@@ -1,6 +1,10 @@
 #include "console_buffer.h"
 
 #include "platform.h"
+#include "write_all.h"
+
+#include <iostream>
+#include <new>
 
 ConsoleBuffer::ConsoleBuffer(int file) : file(file), lineBuffered(osIsTerminal(file))
 {
@@ -34,10 +38,19 @@ int ConsoleBuffer::sync()
 // The pending bytes are gone afterwards, written or not.
 bool ConsoleBuffer::writeOut()
 {
-    if (!osWriteAll(file, pbase(), static_cast<std::size_t>(pptr() - pbase()))) {
+    if (!writeAll(file, pbase(), static_cast<std::size_t>(pptr() - pbase()))) {
         setp(nullptr, nullptr);
         return false;
     }
     setp(buffer, lineBuffered ? buffer : buffer + bufferSize);
     return true;
+}
+
+void installConsoleBuffer()
+{
+    osStartUp();
+    // Never destroyed: the library flushes std::cout as the program ends,
+    // after the program's own static objects are gone.
+    alignas(ConsoleBuffer) static unsigned char storage[sizeof(ConsoleBuffer)];
+    std::cout.rdbuf(new (storage) ConsoleBuffer(osStandardOutput()));
 }
