@@ -20,7 +20,6 @@ constexpr std::uintptr_t linkedImageBase = 0x00400000;
 std::uintptr_t loadedImageBase = linkedImageBase;
 
 // The exception codes of the faults that have a kind.
-// clang-format off
 constexpr std::pair<DWORD, FaultKind> faultKinds[] = {
     {EXCEPTION_ACCESS_VIOLATION, FaultKind::accessViolation},
     {EXCEPTION_ARRAY_BOUNDS_EXCEEDED, FaultKind::arrayBoundsExceeded},
@@ -38,7 +37,6 @@ constexpr std::pair<DWORD, FaultKind> faultKinds[] = {
     {EXCEPTION_SINGLE_STEP, FaultKind::singleStep},
     {EXCEPTION_STACK_OVERFLOW, FaultKind::stackOverflow},
 };
-// clang-format on
 
 OsFaultHandler faultHandler;
 
