@@ -8,12 +8,12 @@ void readStep()
 {
     InputFileBuffer file;
     std::istream input(&file);
-    prepareInput(input);
+    prepareInput(input, &file);
     if (!file.open("input.txt"))
         input.setstate(std::ios_base::badbit);
 
     for (position = 1; position <= 5; ++position) {
-        readSlot(input, &file, values[position]);
+        readSlot(input, values[position]);
         echoLine();
     }
 }

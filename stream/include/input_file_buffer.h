@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <streambuf>
 
@@ -20,11 +21,19 @@ public:
     // Takes the whitespace of the "C" locale up to the next other byte, a
     // buffer at a time instead of a character at a time.
     void skipWhitespace();
+    // Takes the digits up to the next other byte into magnitude, as
+    // `magnitude = magnitude * 10 + digit` does modulo 2^64, several at a time.
+    void takeDigits(std::uint64_t& magnitude);
 
 protected:
     int_type underflow() override;
 
 private:
+    // Moves the read position to where scan says a run ends, filling the
+    // buffer again while the run reaches its end.
+    template <typename Scan>
+    void takeRun(Scan scan);
+
     int descriptor = -1;
     bool ended = false;
     // Aligned to a cache line, where the system copies file data several

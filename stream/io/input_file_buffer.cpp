@@ -1,5 +1,6 @@
 #include "input_file_buffer.h"
 
+#include "digit_scan.h"
 #include "platform.h"
 #include "whitespace_scan.h"
 
@@ -21,15 +22,28 @@ bool InputFileBuffer::open(const char* name)
     return true;
 }
 
-void InputFileBuffer::skipWhitespace()
+template <typename Scan>
+void InputFileBuffer::takeRun(Scan scan)
 {
     for (;;) {
         char* const last = egptr();
-        char* const next = gptr() + (skipWhitespaceBytes(gptr(), last) - gptr());
+        char* const next = gptr() + (scan(gptr(), last) - gptr());
         setg(eback(), next, last);
         if (next < last || traits_type::eq_int_type(underflow(), traits_type::eof()))
             return;
     }
+}
+
+void InputFileBuffer::skipWhitespace()
+{
+    takeRun(skipWhitespaceBytes);
+}
+
+void InputFileBuffer::takeDigits(std::uint64_t& magnitude)
+{
+    takeRun([&magnitude](const char* next, const char* last) {
+        return takeDigitBytes(next, last, magnitude);
+    });
 }
 
 auto InputFileBuffer::underflow() -> int_type

@@ -1,17 +1,15 @@
 #include "read_slot.h"
 
-#include "input_file_buffer.h"
 #include "wrapping_num_get.h"
 
-void prepareInput(std::istream& input)
+void prepareInput(std::istream& input, InputFileBuffer* file)
 {
     input.imbue(inputLocale());
     input.unsetf(std::ios_base::skipws);
+    attachFileBuffer(input, file);
 }
 
-void readSlot(std::istream& input, InputFileBuffer* file, std::int32_t& slot)
+void readSlot(std::istream& input, std::int32_t& slot)
 {
-    if (file != nullptr && input.good())
-        file->skipWhitespace();
     input >> slot;
 }

@@ -5,7 +5,8 @@
 // The number syntax of input.txt, imbued on the input stream so that reading
 // stays a plain `input >> value`: the stream's sentry checks the flags, this
 // facet takes leading whitespace, one optional sign, whitespace after it, and
-// decimal digits whose value wraps to 32 bits. A failed read stores 0, as the
+// decimal digits whose value wraps to 32 bits, as the digits accumulated
+// modulo 2^64 give in their low 32 bits. A failed read stores 0, as the
 // standard extraction does.
 class WrappingNumGet : public std::num_get<char> {
 public:
@@ -18,3 +19,9 @@ protected:
 
 // The "C" locale with WrappingNumGet in place of the standard number reader.
 std::locale inputLocale();
+
+class InputFileBuffer;
+// Lets the facet take the blanks and the digits it reads from stream straight
+// from file, the stream's buffer, many bytes at a time; nullptr for a stream
+// whose buffer is of another kind.
+void attachFileBuffer(std::ios_base& stream, InputFileBuffer* file);

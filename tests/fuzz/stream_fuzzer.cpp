@@ -67,9 +67,9 @@ void readFive(const std::string& bytes, std::int32_t (&slots)[5])
 {
     WatchedBuffer buffer(bytes);
     std::istream input(&buffer);
-    prepareInput(input);
+    prepareInput(input, nullptr);
     for (auto& slot : slots)
-        readSlot(input, nullptr, slot);
+        readSlot(input, slot);
     // It may look at the byte that ends the fifth number, never beyond it.
     if (buffer.seen() > buffer.consumed() + 1)
         std::abort();
@@ -79,10 +79,10 @@ void readFive(const std::string& bytes, std::int32_t (&slots)[5])
     if (!fileBuffer.open(memoryFileHolding(bytes)))
         std::abort();
     std::istream fromFile(&fileBuffer);
-    prepareInput(fromFile);
+    prepareInput(fromFile, &fileBuffer);
     for (const auto slot : slots) {
         std::int32_t read = 0;
-        readSlot(fromFile, &fileBuffer, read);
+        readSlot(fromFile, read);
         if (read != slot)
             std::abort();
     }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <istream>
 #include <random>
+#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -42,6 +43,15 @@ const Case cases[] = {
     {"NumberAcrossBufferEnd", std::string(bufferSize - 2, ' ') + "12345 2 3 4 5", {12345, 2, 3, 4, 5}, false},
     {"OnlyBlanks", std::string(bufferSize + 9, ' '), {0, 0, 0, 0, 0}, true},
     {"LetterAfterBlanks", std::string(bufferSize + 3, ' ') + "x 1", {0, 0, 0, 0, 0}, false},
+    {"WrapPointsWithBlanksAfterTheSign",
+     "2147483648 -\t 2147483648 4294967297 - 18446744073709551617 -\n4294967295",
+     {INT32_MIN, INT32_MIN, 1, -1, 1}, false},
+    {"WrapNeighbours", "2147483647 -2147483649 4294967295 18446744073709551615 +18446744073709551616",
+     {INT32_MAX, INT32_MAX, -1, -1, 0}, false},
+    {"DigitsAcrossBufferEnd", std::string(bufferSize - 20, ' ') + std::string(40, '9') + " 2 3 4 5",
+     {-1, 2, 3, 4, 5}, false},
+    {"BlanksAfterTheSignAcrossBufferEnd", std::string(bufferSize - 3, ' ') + "-" + std::string(bufferSize, '\t') + "7 2 3 4 5",
+     {-7, 2, 3, 4, 5}, false},
 };
 // clang-format on
 
@@ -61,9 +71,9 @@ TEST_P(InputFileBufferReading, ReadsFiveNumbersAcrossFills)
         InputFileBuffer file;
         ASSERT_TRUE(file.open(name.c_str()));
         std::istream input(&file);
-        prepareInput(input);
+        prepareInput(input, &file);
         for (auto& slot : slots)
-            readSlot(input, &file, slot);
+            readSlot(input, slot);
         endReached = input.eof();
     }
     // Closed first: Windows removes no file that is open.
@@ -75,5 +85,40 @@ TEST_P(InputFileBufferReading, ReadsFiveNumbersAcrossFills)
 
 INSTANTIATE_TEST_SUITE_P(Cases, InputFileBufferReading, testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The file buffer's runs of blanks and digits against the facet's byte by byte
+// reading of the same bytes, with each number's sign, blanks and digits cut
+// at every place by the end of the buffer.
+TEST(InputFileBufferRuns, ReadAsByteByByteAtEveryBufferEnd)
+{
+    const std::string numbers = "-\t\n 18446744073709551615 +  4294967296 -2147483649 "
+                                "12345678901234567890123 -\r\n\v\f2147483648";
+    const std::string name =
+        (fs::temp_directory_path() / ("vecdouble-runs-" + std::to_string(std::random_device()())))
+            .string();
+    for (std::size_t cut = 0; cut <= numbers.size(); ++cut) {
+        const std::string content = std::string(bufferSize - cut, ' ') + numbers;
+        std::ofstream(name, std::ios::binary) << content;
+
+        Slots expected{};
+        std::istringstream bytes(content);
+        prepareInput(bytes, nullptr);
+        for (auto& slot : expected)
+            readSlot(bytes, slot);
+
+        Slots slots{};
+        {
+            InputFileBuffer file;
+            ASSERT_TRUE(file.open(name.c_str()));
+            std::istream input(&file);
+            prepareInput(input, &file);
+            for (auto& slot : slots)
+                readSlot(input, slot);
+            EXPECT_EQ(input.eof(), bytes.eof()) << "cut " << cut;
+        }
+        ASSERT_EQ(slots, expected) << "cut " << cut;
+    }
+    fs::remove(name);
+}
 
 }  // namespace

@@ -1,8 +1,7 @@
 #include "handle_internal.h"
+#include "separator_scan.h"
 #include "text_handle.h"
 #include "token_number.h"
-
-#include <cstring>
 
 namespace {
 
@@ -41,20 +40,12 @@ bool isSeparator(int byte)
     return byte == '\t' || byte == '\n' || byte == '\r' || byte == ' ';
 }
 
-constexpr std::uint64_t eightSpaces = 0x2020202020202020;
-
 // A buffer at a time: long runs of separators must cost no more than reading them.
 void skipSeparators(TextHandle& text)
 {
     while (text.position < text.end) {
         const char* const first = text.buffer + text.position;
-        const char* const last = text.buffer + text.end;
-        const char* next = first;
-        std::uint64_t word;
-        while (last - next >= 8 && (std::memcpy(&word, next, 8), word == eightSpaces))
-            next += 8;
-        while (next < last && isSeparator(static_cast<unsigned char>(*next)))
-            ++next;
+        const char* const next = skipSeparatorBytes(first, text.buffer + text.end);
         if (next == first)
             return;
         take(text, static_cast<std::uint16_t>(next - first));

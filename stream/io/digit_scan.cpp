@@ -1,0 +1,100 @@
+#include "digit_scan.h"
+
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+std::uint64_t digitAfter(std::uint64_t magnitude, char digit)
+{
+    return magnitude * 10 + static_cast<std::uint64_t>(digit - '0');
+}
+
+#if defined(__SSE2__)
+
+// Sixteen digits at a step. The digits become 16-bit lanes, and each
+// multiply-add joins neighbours: into pairs, fours, then eights, the first
+// digit always in the lowest lane. No sum leaves its lane: 9,999 * 10,000 +
+// 9,999 fits in 32 bits.
+const char* takeBlocks(const char* next, const char* last, std::uint64_t& magnitude)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i nine = _mm_set1_epi8(9);
+    std::uint64_t value = magnitude;
+    for (; last - next >= 16; next += 16) {
+        const __m128i digits = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(next)),
+                                            _mm_set1_epi8('0'));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(digits, nine), nine)) != 0xFFFF)
+            break;
+        const __m128i pairs = _mm_packs_epi32(
+            _mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), _mm_set1_epi32(0x1000A)),
+            _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), _mm_set1_epi32(0x1000A)));
+        const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x10064));
+        const __m128i eights =
+            _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x12710));
+        const auto first = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
+        const auto second =
+            static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+        value = value * 10000000000000000 + std::uint64_t{first} * 100000000 + second;
+    }
+    magnitude = value;
+    return next;
+}
+
+#else
+
+constexpr std::uint64_t eachByte = 0x0101010101010101;
+constexpr std::uint64_t highNibbles = 0xF0 * eachByte;
+constexpr std::uint64_t eightZeros = 0x30 * eachByte;
+
+// Every byte from 0x30 to 0x39. Six more carries no byte past 0x3F into the
+// next once the first test holds.
+bool allDigits(std::uint64_t word)
+{
+    return (word & highNibbles) == eightZeros &&
+           ((word + 6 * eachByte) & highNibbles) == eightZeros;
+}
+
+// The value of eight digits, the first in the lowest byte: neighbours are
+// joined into pairs, pairs into fours, fours into the eight, no lane ever
+// carrying into the next.
+std::uint64_t valueOfEight(std::uint64_t word)
+{
+    word -= eightZeros;
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFF;
+    return (word * 10000 + (word >> 32)) & 0xFFFFFFFF;
+}
+
+// Eight digits at a step, where the bytes of a word lie in reading order.
+const char* takeBlocks(const char* next, const char* last, std::uint64_t& magnitude)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return next;
+    std::uint64_t value = magnitude;
+    std::uint64_t word;
+    while (last - next >= 8 && (std::memcpy(&word, next, 8), allDigits(word))) {
+        value = value * 100000000 + valueOfEight(word);
+        next += 8;
+    }
+    magnitude = value;
+    return next;
+}
+
+#endif
+
+}  // namespace
+
+const char* takeDigitBytes(const char* next, const char* last, std::uint64_t& magnitude)
+{
+    next = takeBlocks(next, last, magnitude);
+    std::uint64_t value = magnitude;
+    for (; next < last && *next >= '0' && *next <= '9'; ++next)
+        value = digitAfter(value, *next);
+    magnitude = value;
+    return next;
+}
