@@ -21,6 +21,10 @@ SPARSE_SIZE = 64 << 30
 BLANK_PREFIX = 256 << 20
 # Spaces, line ends of both kinds and tabs, as a hand-edited file mixes them.
 MIXED_BLANKS = b"  \t \n\r\n    \t\t\n \r\n\x0b\x0c   "
+# The blanks a sign may be followed by, and the separators of vecdouble-text.
+SIGN_BLANKS = b" \t \n  \t\n   "
+SEPARATORS = b"  \t \n\r\n    \t\t\n \r\n   "
+DIGIT_TOKEN = 100 << 20
 TIMED_RUNS = 11
 IO_CALLS = ("openat", "read", "write", "close")
 # The C start-up's cost grows with the environment it scans: every run gets
@@ -123,6 +127,26 @@ def main():
     for name in ("stream", "plain-stream"):
         ratio = paired_ratio([programs[name]], ["cat", input_path], mixed)
         rows.append(f"| {name}, 256 MiB of mixed blanks first | | {ratio:.2f} x cat | |")
+
+    signed = os.path.join(args.scratch, "signed")
+    input_path = prepare(signed, b"-" + SIGN_BLANKS * (BLANK_PREFIX // len(SIGN_BLANKS))
+                         + b"7 2 3 4 5\n")
+    ratio = paired_ratio([programs["stream"]], ["cat", input_path], signed)
+    rows.append(f"| stream, \"-\", 256 MiB of blanks, then 7 2 3 4 5 | | {ratio:.2f} x cat | |")
+
+    digits = os.path.join(args.scratch, "digits")
+    input_path = prepare(digits, b"7" * DIGIT_TOKEN + b" 2 3 4 5\n")
+    ratio = paired_ratio([programs["stream"]], ["cat", input_path], digits)
+    rows.append(f"| stream, one 100 MiB digit token, then 2 3 4 5 | | {ratio:.2f} x cat | |")
+
+    separators = os.path.join(args.scratch, "separators")
+    content = SEPARATORS * (BLANK_PREFIX // len(SEPARATORS)) + STANDARD_INPUT
+    input_path = prepare(separators, content)
+    count = instructions(programs["text"], separators)
+    ratio = paired_ratio([programs["text"]], ["dd", f"if={input_path}", "of=/dev/null", "bs=256"],
+                         separators)
+    rows.append(f"| text, 256 MiB of tabs, LF, CR LF and spaces first | {count:,} "
+                f"({count / len(content):.2f} a byte) | {ratio:.2f} x dd bs=256 | |")
     shutil.rmtree(args.scratch, ignore_errors=True)
     print("\n".join(rows))
 

@@ -55,32 +55,53 @@ const Case cases[] = {
 };
 // clang-format on
 
+struct FiveRead {
+    Slots slots{};
+    bool endReached = false;
+};
+
+// The five slots as readStep reads them through a file buffer.
+FiveRead readFromFile(const std::string& content)
+{
+    const std::string name =
+        (fs::temp_directory_path() / ("vecdouble-input-" + std::to_string(std::random_device()())))
+            .string();
+    std::ofstream(name, std::ios::binary) << content;
+    FiveRead read;
+    {
+        InputFileBuffer file;
+        EXPECT_TRUE(file.open(name.c_str()));
+        std::istream input(&file);
+        prepareInput(input, &file);
+        for (auto& slot : read.slots)
+            readSlot(input, slot);
+        read.endReached = input.eof();
+    }
+    // Closed first: Windows removes no file that is open.
+    fs::remove(name);
+    return read;
+}
+
+// The same through the facet alone, byte by byte.
+FiveRead readFromBytes(const std::string& content)
+{
+    std::istringstream input(content);
+    prepareInput(input, nullptr);
+    FiveRead read;
+    for (auto& slot : read.slots)
+        readSlot(input, slot);
+    read.endReached = input.eof();
+    return read;
+}
+
 class InputFileBufferReading : public testing::TestWithParam<Case> {};
 
 TEST_P(InputFileBufferReading, ReadsFiveNumbersAcrossFills)
 {
     const Case& c = GetParam();
-    const std::string name =
-        (fs::temp_directory_path() / ("vecdouble-input-" + std::to_string(std::random_device()())))
-            .string();
-    std::ofstream(name, std::ios::binary) << c.content;
-
-    Slots slots{};
-    bool endReached = false;
-    {
-        InputFileBuffer file;
-        ASSERT_TRUE(file.open(name.c_str()));
-        std::istream input(&file);
-        prepareInput(input, &file);
-        for (auto& slot : slots)
-            readSlot(input, slot);
-        endReached = input.eof();
-    }
-    // Closed first: Windows removes no file that is open.
-    fs::remove(name);
-
-    EXPECT_EQ(slots, c.slots);
-    EXPECT_EQ(endReached, c.endReached);
+    const FiveRead read = readFromFile(c.content);
+    EXPECT_EQ(read.slots, c.slots);
+    EXPECT_EQ(read.endReached, c.endReached);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InputFileBufferReading, testing::ValuesIn(cases),
@@ -93,32 +114,13 @@ TEST(InputFileBufferRuns, ReadAsByteByByteAtEveryBufferEnd)
 {
     const std::string numbers = "-\t\n 18446744073709551615 +  4294967296 -2147483649 "
                                 "12345678901234567890123 -\r\n\v\f2147483648";
-    const std::string name =
-        (fs::temp_directory_path() / ("vecdouble-runs-" + std::to_string(std::random_device()())))
-            .string();
     for (std::size_t cut = 0; cut <= numbers.size(); ++cut) {
         const std::string content = std::string(bufferSize - cut, ' ') + numbers;
-        std::ofstream(name, std::ios::binary) << content;
-
-        Slots expected{};
-        std::istringstream bytes(content);
-        prepareInput(bytes, nullptr);
-        for (auto& slot : expected)
-            readSlot(bytes, slot);
-
-        Slots slots{};
-        {
-            InputFileBuffer file;
-            ASSERT_TRUE(file.open(name.c_str()));
-            std::istream input(&file);
-            prepareInput(input, &file);
-            for (auto& slot : slots)
-                readSlot(input, slot);
-            EXPECT_EQ(input.eof(), bytes.eof()) << "cut " << cut;
-        }
-        ASSERT_EQ(slots, expected) << "cut " << cut;
+        const FiveRead expected = readFromBytes(content);
+        const FiveRead read = readFromFile(content);
+        ASSERT_EQ(read.slots, expected.slots) << "cut " << cut;
+        ASSERT_EQ(read.endReached, expected.endReached) << "cut " << cut;
     }
-    fs::remove(name);
 }
 
 }  // namespace
