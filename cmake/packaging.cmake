@@ -1,6 +1,8 @@
-# Packages: a Debian package and a .tar.gz of the installed tree, both made
-# by `cmake --workflow --preset package` from a dynamically linked build; for
-# Windows, a .zip of the programs with the README and the example input.
+# Packages: a Debian package with its debug-symbol package and a .tar.gz of
+# the installed tree, all made by `cmake --workflow --preset package` from a
+# dynamically linked build; for Windows, a .zip of one folder holding the
+# programs, the example input, the README and the license, and beside it an
+# archive of the programs' debug information.
 set(CPACK_PACKAGE_NAME vecdouble)
 set(CPACK_PACKAGE_VENDOR "The vecdouble developers")
 set(CPACK_PACKAGE_CONTACT "The vecdouble developers <developers@vecdouble.example>")
@@ -16,13 +18,24 @@ set(CPACK_PACKAGE_DESCRIPTION
     "statement with a run-time error report and the error number as its exit\n"
     "status.")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME vecdouble-${PROJECT_VERSION}-win32)
+  set(symbols ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}-symbols.zip)
+  add_custom_command(OUTPUT ${symbols}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CPACK_PACKAGE_DIRECTORY}
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${symbols} --format=zip
+            vecdouble-stream.exe.debug vecdouble-text.exe.debug
+    WORKING_DIRECTORY ${VECDOUBLE_SHIPPED_DIR}
+    DEPENDS vecdouble-stream vecdouble-text
+    VERBATIM)
+  add_custom_target(symbols-archive ALL DEPENDS ${symbols})
 else()
   set(CPACK_GENERATOR DEB TGZ)
+  string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" CPACK_VECDOUBLE_SYSTEM)
+  set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 endif()
-set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
-set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the build into a fresh prefix: it must hold exactly the programs,
-# their manual pages, the README and the example input, and the installed
-# programs must run.
+# their manual pages, the README, the license and the example input, and the
+# installed programs must run.
 set -eu
 cmake=$1 build=$2
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/vecdouble-install-XXXXXX")
@@ -11,6 +11,7 @@ trap 'rm -rf "$prefix"' EXIT
 found=$(cd "$prefix" && find . -type f -o -type l | sort)
 expected='./bin/vecdouble-stream
 ./bin/vecdouble-text
+./share/doc/vecdouble/LICENSE
 ./share/doc/vecdouble/README.md
 ./share/doc/vecdouble/input.txt
 ./share/man/man1/vecdouble-stream.1.gz

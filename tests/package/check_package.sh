@@ -1,16 +1,18 @@
 #!/bin/sh
 # Checks the Debian package that the package workflow made in BUILD: lintian
-# finds no error, it holds exactly what the build installs, and the programs
-# it holds do their job.
+# finds no error, it holds exactly what the build installs, the programs it
+# holds do their job, and its debug-symbol package turns a report of the
+# packaged vecdouble-text into a routine name.
 set -eu
-build=$1
+build=$(cd "$1" && pwd)
 deb=$(ls "$build"/packages/vecdouble_*.deb)
+dbgsym=$(ls "$build"/packages/vecdouble-dbgsym_*.ddeb)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vecdouble-package-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
-lintian --fail-on error "$deb"
+lintian --fail-on error,warning "$deb"
 
-cmake --install "$build" --prefix "$scratch/installed/usr" >/dev/null
+cmake --install "$build" --prefix "$scratch/installed/usr" --component programs >/dev/null
 cmake --install "$build" --prefix "$scratch/installed/usr" --component debian >/dev/null
 expected=$(cd "$scratch/installed" && find . -type f | sort)
 held=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $NF }' | sort)
@@ -28,4 +30,18 @@ tail -n 1 stream-console | grep -qx '5 - 10'
 usr/bin/vecdouble-text >text-console
 printf '2\r\n4\r\n6\r\n8\r\n10\r\n' | cmp - output.txt
 [ "$(wc -c <text-console)" -eq 246 ]
-echo "package checked: $(basename "$deb")"
+
+dpkg-deb -x "$dbgsym" "$scratch/symbols"
+build_id=$(readelf -n usr/bin/vecdouble-text | sed -n 's/.*Build ID: //p')
+debug_file=$scratch/symbols/usr/lib/debug/.build-id/$(echo "$build_id" | cut -c1-2)/$(echo "$build_id" | cut -c3-).debug
+rm input.txt
+status=0
+usr/bin/vecdouble-text >report || status=$?
+[ "$status" -eq 2 ]
+address=$(sed -n 's/^Runtime error 2 at //p' report | tr -d '\r')
+routine=$(addr2line -f -C -e "$debug_file" "$address" | head -n 1)
+if [ "$routine" != "readStep()" ]; then
+  printf 'the report of a missing input.txt gives %s, which resolves to %s\n' "$address" "$routine"
+  exit 1
+fi
+echo "package checked: $(basename "$deb"), $(basename "$dbgsym") ($address is $routine)"

@@ -1,0 +1,60 @@
+#!/bin/sh
+# Checks the Windows zip that the windows workflow made in BUILD as a user
+# at a command prompt meets it: one folder with the programs beside
+# input.txt, README.txt and LICENSE.txt in CR LF, the programs run from it,
+# and the symbols archive beside the zip turns a report into a routine name.
+set -eu
+build=$(cd "$1" && pwd)
+runner=$(cd "$(dirname "$0")/../../cmake" && pwd)/wine-run.sh
+zip=$build/packages/vecdouble-1.0.0-win32.zip
+symbols=$build/packages/vecdouble-1.0.0-win32-symbols.zip
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/vecdouble-zip-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+held=$(unzip -Z1 "$zip" | sort)
+expected='vecdouble-1.0.0-win32/LICENSE.txt
+vecdouble-1.0.0-win32/README.txt
+vecdouble-1.0.0-win32/input.txt
+vecdouble-1.0.0-win32/vecdouble-stream.exe
+vecdouble-1.0.0-win32/vecdouble-text.exe'
+if [ "$held" != "$expected" ]; then
+  printf 'the zip holds:\n%s\nexpected:\n%s\n' "$held" "$expected"
+  exit 1
+fi
+unzip -q "$zip" -d "$scratch"
+folder=$scratch/vecdouble-1.0.0-win32
+for document in README.txt LICENSE.txt; do
+  if tr -d '\r' <"$folder/$document" | cmp -s - "$folder/$document" ||
+     [ "$(grep -c "$(printf '\r')\$" "$folder/$document")" -ne "$(wc -l <"$folder/$document")" ]; then
+    echo "$document does not end every line with CR LF"
+    exit 1
+  fi
+done
+
+# As at a prompt: into the folder, then the program by its name.
+prompt() {
+  (cd "$scratch" && "$runner" cmd /c "cd /d vecdouble-1.0.0-win32 && $1 & echo ERRORLEVEL=%ERRORLEVEL%") |
+    tr -d '\r'
+}
+prompt vecdouble-stream.exe >"$scratch/stream-console"
+printf '2\r\n4\r\n6\r\n8\r\n10\r\n' | cmp - "$folder/output.txt"
+grep -qx '5 - 10' "$scratch/stream-console"
+grep -qx 'ERRORLEVEL=0' "$scratch/stream-console"
+prompt vecdouble-text.exe >"$scratch/text-console"
+printf '2\r\n4\r\n6\r\n8\r\n10\r\n' | cmp - "$folder/output.txt"
+grep -qx 'ERRORLEVEL=0' "$scratch/text-console"
+
+rm "$folder/input.txt"
+prompt vecdouble-text.exe >"$scratch/report"
+grep -qx 'ERRORLEVEL=2' "$scratch/report"
+address=$(sed -n 's/^Runtime error 2 at //p' "$scratch/report")
+unzip -q "$symbols" -d "$folder"
+routine=$(i686-w64-mingw32-addr2line -f -e "$folder/vecdouble-text.exe" "$address" | head -n 1)
+case $routine in
+  *readStep*) ;;
+  *)
+    printf 'the report of a missing input.txt gives %s, which resolves to %s\n' "$address" "$routine"
+    exit 1
+    ;;
+esac
+echo "zip checked: $(basename "$zip"), $(basename "$symbols") ($address is $routine)"
