@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine, in a prefix of its own for each user,
+# Runs a Windows program under Wine, in a prefix of its own for each user
+# (or for each user of a test run, with VECDOUBLE_WINE_DIR set),
 # with a Wine server that holds none of the caller's descriptors: a server
 # started by wine itself would inherit them, and a ctest or ninja pipe it
 # holds keeps the caller waiting.
@@ -21,8 +22,13 @@ esac
 case $here/ in
   *./*) refuse "a name in its path ends with a dot" ;;
 esac
-# Wine wants the prefix's parent to be the user's own.
-own=${TMPDIR:-/tmp}/vecdouble-wine-$(id -u)
+# Wine wants the prefix's parent to be the user's own. A test run gives
+# each of its users a folder of its own in VECDOUBLE_WINE_DIR.
+if [ -n "${VECDOUBLE_WINE_DIR:-}" ]; then
+  own=$VECDOUBLE_WINE_DIR/$(id -u)
+else
+  own=${TMPDIR:-/tmp}/vecdouble-wine-$(id -u)
+fi
 mkdir -p "$own"
 export WINEPREFIX=$own/prefix
 export WINEARCH=win32 WINEDEBUG=-all

@@ -295,10 +295,9 @@ bool isInstalled(const std::string& command)
     return false;
 }
 
-std::vector<std::string> startCommand(const std::string& program)
+std::vector<std::string> startCommand(const std::string& program, const std::string& runner)
 {
-    const char* const runner = VECDOUBLE_RUNNER;
-    if (*runner == '\0')
+    if (runner.empty())
         return {program};
     return {runner, program};
 }
@@ -382,17 +381,26 @@ Outcome run(const std::string& program, const Setup& setup)
         holder = {"flock", setup.hold == Hold::Shared ? "--shared" : "--exclusive", "--nonblock",
                   setup.heldFile};
     std::string binary = program;
+    std::string runner = VECDOUBLE_RUNNER;
     fs::permissions(work, static_cast<fs::perms>(setup.directoryMode));
     if (setup.unprivileged) {
+        // Where the user can reach them, whatever the checkout's folder lets it reach.
         binary = (root / fs::path(program).filename()).string();
         fs::copy_file(program, binary);
         fs::permissions(binary, static_cast<fs::perms>(0755));
+        if (!runner.empty()) {
+            const std::string copied = (root / fs::path(runner).filename()).string();
+            fs::copy_file(runner, copied);
+            fs::permissions(copied, static_cast<fs::perms>(0755));
+            runner = copied;
+        }
         if (::geteuid() == 0)
             command.insert(command.begin(),
                            {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
     }
     // The holder of a Windows program starts it itself, so it runs under the runner instead.
-    const auto started = startCommand(holder.empty() || !windowsPrograms ? binary : holder.front());
+    const auto started =
+        startCommand(holder.empty() || !windowsPrograms ? binary : holder.front(), runner);
     if (windowsPrograms && !holder.empty()) {
         command.insert(command.end(), started.begin(), started.end());
         command.insert(command.end(), holder.begin() + 1, holder.end());

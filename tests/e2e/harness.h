@@ -98,7 +98,8 @@ struct Outcome {
 Outcome run(const std::string& program, const Setup& setup);
 
 // The words that start program: the runner, if the programs have one, and the program.
-std::vector<std::string> startCommand(const std::string& program);
+std::vector<std::string> startCommand(const std::string& program,
+                                      const std::string& runner = VECDOUBLE_RUNNER);
 
 // The name of a command that a run with this setup needs and this machine
 // lacks, so that the test can be skipped with it as the reason.

@@ -9,7 +9,9 @@ runner=$(cd "$(dirname "$0")/../../cmake" && pwd)/wine-run.sh
 zip=$build/packages/vecdouble-1.0.0-win32.zip
 symbols=$build/packages/vecdouble-1.0.0-win32-symbols.zip
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vecdouble-zip-XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
+# A Wine prefix of this check's own, whose server it stops at the end.
+export VECDOUBLE_WINE_DIR=$scratch/wine
+trap 'bash "$(dirname "$runner")/../tests/windows/wine_prefixes.sh" stop "$VECDOUBLE_WINE_DIR"; rm -rf "$scratch"' EXIT
 
 held=$(unzip -Z1 "$zip" | sort)
 expected='vecdouble-1.0.0-win32/LICENSE.txt

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The Wine prefixes of one run of the Windows tests, in DIR: one for each
+# user the tests run as, each under DIR/UID, so that no other run's server
+# or prefix is touched.
+# Usage: wine_prefixes.sh set-up DIR   makes DIR, and DIR/65534 for the
+#                                      unprivileged cases when run as root
+#        wine_prefixes.sh stop DIR     stops the server of each prefix, as
+#                                      its own user, and removes DIR
+set -eu
+action=$1 dir=$2
+unprivileged=65534
+
+case $action in
+  set-up)
+    mkdir -p "$dir"
+    chmod 0755 "$dir"
+    if [ "$(id -u)" -eq 0 ]; then
+      mkdir -p "$dir/$unprivileged"
+      chown "$unprivileged:$unprivileged" "$dir/$unprivileged"
+    fi
+    ;;
+  stop)
+    [ -d "$dir" ] || exit 0
+    for own in "$dir"/*/; do
+      uid=$(basename "$own")
+      [ -d "$own/prefix" ] || continue
+      if [ "$uid" -eq "$(id -u)" ]; then
+        WINEPREFIX=$own/prefix wineserver -k 2>/dev/null || true
+      else
+        WINEPREFIX=$own/prefix setpriv --reuid="$uid" --regid="$uid" --clear-groups -- \
+          wineserver -k 2>/dev/null || true
+      fi
+    done
+    # A server removes its socket as it ends; the prefix goes after it.
+    for own in "$dir"/*/; do
+      WINEPREFIX=$own/prefix timeout 10 wineserver -w 2>/dev/null || true
+    done
+    rm -rf "$dir"
+    ;;
+  *)
+    echo "usage: wine_prefixes.sh set-up|stop DIR" >&2
+    exit 2
+    ;;
+esac
