@@ -14,7 +14,7 @@ import sys
 # What the harness and the test scripts start by name.
 STARTED = ["strace", "setpriv", "flock", "prlimit", "addr2line", "sh", "cmp", "man"]
 # The cache entries of the programs that configure found.
-FOUND = re.compile(r"^(MANDOC|MAN|GZIP|Python3_EXECUTABLE|CMAKE_CXX_COMPILER|CMAKE_MAKE_PROGRAM"
+FOUND = re.compile(r"^(MANDOC|MAN|GZIP|GIT_EXECUTABLE|Python3_EXECUTABLE|CMAKE_CXX_COMPILER|CMAKE_MAKE_PROGRAM"
                    r"|CMAKE_COMMAND|CMAKE_CTEST_COMMAND):[A-Z]+=(.+)$")
 
 
