@@ -36,11 +36,30 @@ namespace {
 constexpr auto timeLimit = std::chrono::seconds(windowsPrograms ? 120 : 30);
 
 // A mkstemp or mkdtemp pattern under TMPDIR, or /tmp when it is not set.
-std::string scratchPattern(const char* name)
+std::string temporaryDirectory()
 {
     const char* directory = std::getenv("TMPDIR");
-    return std::string(directory != nullptr && *directory != '\0' ? directory : "/tmp") + "/" +
-           name + "-XXXXXX";
+    return directory != nullptr && *directory != '\0' ? directory : "/tmp";
+}
+
+// TMPDIR, unless a folder on its way shuts other users out, as a private
+// home does: then /tmp, where the unprivileged cases' user can reach its files.
+std::string reachableTemporaryDirectory()
+{
+    const std::string directory = temporaryDirectory();
+    for (fs::path folder = fs::absolute(directory); folder != folder.root_path();
+         folder = folder.parent_path()) {
+        struct stat status {};
+        if (::stat(folder.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0)
+            return "/tmp";
+    }
+    return directory;
+}
+
+std::string scratchPattern(const char* name, bool reachable = false)
+{
+    return (reachable ? reachableTemporaryDirectory() : temporaryDirectory()) + "/" + name +
+           "-XXXXXX";
 }
 
 void writeFile(const fs::path& path, const std::string& bytes, mode_t mode)
@@ -359,7 +378,7 @@ Outcome run(const std::string& program, const Setup& setup)
         return run(program, injected);
     }
 
-    std::string pattern = scratchPattern("vecdouble-e2e");
+    std::string pattern = scratchPattern("vecdouble-e2e", setup.unprivileged);
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("mkdtemp failed");
     const fs::path root = pattern;
@@ -381,7 +400,8 @@ Outcome run(const std::string& program, const Setup& setup)
         holder = {"flock", setup.hold == Hold::Shared ? "--shared" : "--exclusive", "--nonblock",
                   setup.heldFile};
     std::string binary = program;
-    std::string runner = VECDOUBLE_RUNNER;
+    const char* const configuredRunner = VECDOUBLE_RUNNER;
+    std::string runner = configuredRunner;
     fs::permissions(work, static_cast<fs::perms>(setup.directoryMode));
     if (setup.unprivileged) {
         // Where the user can reach them, whatever the checkout's folder lets it reach.
