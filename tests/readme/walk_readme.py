@@ -55,6 +55,7 @@ def main():
                                     stdin=subprocess.DEVNULL, capture_output=True, text=True)
             took = time.monotonic() - started
             print(f"block {number} ({took:.0f} s):\n{block}")
+            print(result.stdout[-1500:])
             if result.returncode != 0:
                 sys.exit(f"block {number} failed with status {result.returncode}:\n"
                          f"{result.stdout[-4000:]}\n{result.stderr[-4000:]}")
