@@ -29,7 +29,10 @@ if [ -n "${VECDOUBLE_WINE_DIR:-}" ]; then
 else
   own=${TMPDIR:-/tmp}/vecdouble-wine-$(id -u)
 fi
-mkdir -p "$own"
+# The server's socket too, which it makes under TMPDIR: there it is this
+# prefix's alone, and the user can make it whoever owns TMPDIR.
+export TMPDIR=$own/tmp
+mkdir -p "$TMPDIR"
 export WINEPREFIX=$own/prefix
 export WINEARCH=win32 WINEDEBUG=-all
 # Wine keeps files of its own under HOME, which another user's may deny.

@@ -25,15 +25,15 @@ case $action in
       uid=$(basename "$own")
       [ -d "$own/prefix" ] || continue
       if [ "$uid" -eq "$(id -u)" ]; then
-        WINEPREFIX=$own/prefix wineserver -k 2>/dev/null || true
+        TMPDIR=$own/tmp WINEPREFIX=$own/prefix wineserver -k 2>/dev/null || true
       else
-        WINEPREFIX=$own/prefix setpriv --reuid="$uid" --regid="$uid" --clear-groups -- \
-          wineserver -k 2>/dev/null || true
+        TMPDIR=$own/tmp WINEPREFIX=$own/prefix setpriv --reuid="$uid" --regid="$uid" \
+          --clear-groups -- wineserver -k 2>/dev/null || true
       fi
     done
     # A server removes its socket as it ends; the prefix goes after it.
     for own in "$dir"/*/; do
-      WINEPREFIX=$own/prefix timeout 10 wineserver -w 2>/dev/null || true
+      TMPDIR=$own/tmp WINEPREFIX=$own/prefix timeout 10 wineserver -w 2>/dev/null || true
     done
     rm -rf "$dir"
     ;;
