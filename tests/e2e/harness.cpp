@@ -46,7 +46,7 @@ std::string temporaryDirectory()
 // home does: then /tmp, where the unprivileged cases' user can reach its files.
 std::string reachableTemporaryDirectory()
 {
-    const std::string directory = temporaryDirectory();
+    std::string directory = temporaryDirectory();
     for (fs::path folder = fs::absolute(directory); folder != folder.root_path();
          folder = folder.parent_path()) {
         struct stat status {};
