@@ -1,3 +1,8 @@
+# The archives' member times, as the build's own stamps.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ENV{SOURCE_DATE_EPOCH} ${CPACK_VECDOUBLE_SOURCE_DATE_EPOCH})
+endif()
+
 # Read by CPack once per generator: the Debian package takes the Debian
 # documents in place of the license file, the archive only the installed
 # tree, in a file named for its system and processor.

@@ -23,9 +23,13 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME vecdouble-${PROJECT_VERSION}-win32)
   set(symbols ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}-symbols.zip)
+  set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
+  set(ENV{SOURCE_DATE_EPOCH} ${VECDOUBLE_SOURCE_DATE_EPOCH})
+  string(TIMESTAMP symbols_time "%Y-%m-%dT%H:%M:%SZ" UTC)
+  set(ENV{SOURCE_DATE_EPOCH} "${saved_epoch}")
   add_custom_command(OUTPUT ${symbols}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CPACK_PACKAGE_DIRECTORY}
-    COMMAND ${CMAKE_COMMAND} -E tar cf ${symbols} --format=zip
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${symbols} --format=zip --mtime=${symbols_time}
             vecdouble-stream.exe.debug vecdouble-text.exe.debug
     WORKING_DIRECTORY ${VECDOUBLE_SHIPPED_DIR}
     DEPENDS vecdouble-stream vecdouble-text
@@ -40,6 +44,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_VECDOUBLE_SOURCE_DATE_EPOCH ${VECDOUBLE_SOURCE_DATE_EPOCH})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-generators.cmake)
 include(CPack)
 if(WIN32)

@@ -11,6 +11,16 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/vecdouble-package-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
 lintian --fail-on error,warning "$deb"
+# Hardened as Debian builds its own programs. Fortification has nothing to
+# check in them: every fortifiable call they make (read, poll, memcpy) has a
+# size that the compiler proves within bounds, so glibc's unchecked function
+# serves, which hardening-check and lintian's hardening-no-fortify-functions
+# report as "only unprotected functions found".
+hardening=$(lintian -I "$deb" 2>/dev/null | grep ' hardening-' | grep -v ' hardening-no-fortify-functions ' || true)
+if [ -n "$hardening" ]; then
+  printf 'lintian finds the package not hardened:\n%s\n' "$hardening"
+  exit 1
+fi
 
 cmake --install "$build" --prefix "$scratch/installed/usr" --component programs >/dev/null
 cmake --install "$build" --prefix "$scratch/installed/usr" --component debian >/dev/null
@@ -23,6 +33,21 @@ fi
 
 dpkg-deb -x "$deb" "$scratch/extracted"
 cd "$scratch/extracted"
+for program in usr/bin/vecdouble-stream usr/bin/vecdouble-text; do
+  report=$(hardening-check "$program" || true)
+  for property in 'Position Independent Executable' 'Stack protected' 'Read-only relocations' \
+                  'Immediate binding'; do
+    if ! printf '%s\n' "$report" | grep -q "^ $property: yes\$"; then
+      printf 'hardening-check finds %s not hardened:\n%s\n' "$program" "$report"
+      exit 1
+    fi
+  done
+  if ! printf '%s\n' "$report" |
+      grep -Eq '^ Fortify Source functions: (yes|no, only unprotected functions found!)$'; then
+    printf 'hardening-check finds %s not fortified:\n%s\n' "$program" "$report"
+    exit 1
+  fi
+done
 printf '1\n2\n3\n4\n5\n' > input.txt
 usr/bin/vecdouble-stream >stream-console
 printf '2\n4\n6\n8\n10\n' | cmp - output.txt

@@ -25,6 +25,15 @@ if [ "$held" != "$expected" ]; then
 fi
 unzip -q "$zip" -d "$scratch"
 folder=$scratch/vecdouble-1.0.0-win32
+for program in vecdouble-stream.exe vecdouble-text.exe; do
+  characteristics=$(i686-w64-mingw32-objdump -p "$folder/$program")
+  for flag in DYNAMIC_BASE NX_COMPAT; do
+    if ! printf '%s\n' "$characteristics" | grep -qw "$flag"; then
+      echo "$program lacks $flag"
+      exit 1
+    fi
+  done
+done
 for document in README.txt LICENSE.txt; do
   if tr -d '\r' <"$folder/$document" | cmp -s - "$folder/$document" ||
      [ "$(grep -c "$(printf '\r')\$" "$folder/$document")" -ne "$(wc -l <"$folder/$document")" ]; then

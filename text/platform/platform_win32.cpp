@@ -14,10 +14,11 @@ void failWithLastError()
     lastError = ::GetLastError();
 }
 
-// Where the linker placed the program; locations are shown at it, whatever
+// Where the linker placed the program, as the image's own header records it,
+// and where the loader put it: locations are shown at the first, whatever
 // address the loader chose.
-constexpr std::uintptr_t linkedImageBase = 0x00400000;
-std::uintptr_t loadedImageBase = linkedImageBase;
+std::uintptr_t linkedImageBase;
+std::uintptr_t loadedImageBase;
 
 // The exception codes of the faults that have a kind.
 constexpr std::pair<DWORD, FaultKind> faultKinds[] = {
@@ -73,7 +74,11 @@ HANDLE handleOf(OsFile file)
 
 void osStartUp()
 {
-    loadedImageBase = reinterpret_cast<std::uintptr_t>(::GetModuleHandleA(nullptr));
+    const auto* const image = reinterpret_cast<const unsigned char*>(::GetModuleHandleA(nullptr));
+    const auto* const headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        image + reinterpret_cast<const IMAGE_DOS_HEADER*>(image)->e_lfanew);
+    linkedImageBase = headers->OptionalHeader.ImageBase;
+    loadedImageBase = reinterpret_cast<std::uintptr_t>(image);
 }
 
 OsFile osStandardOutput()

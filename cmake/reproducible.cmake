@@ -1,0 +1,27 @@
+# What makes two builds of the same sources the same bytes, wherever the
+# checkout lies and whenever its files were written.
+#
+# The source and build folders are named by relative paths in the debug
+# information and wherever else the compiler records a file's path (the
+# build folder's own map comes last, which wins where both match).
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+                    -ffile-prefix-map=${PROJECT_BINARY_DIR}/=build/)
+
+# One time for every stamp a build writes (archive members, the PE header):
+# SOURCE_DATE_EPOCH when set, else the date of the newest entry of the
+# Debian changelog, the release the sources are.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(VECDOUBLE_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+else()
+  file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/debian/changelog signatures REGEX "^ -- ")
+  list(GET signatures 0 newest)
+  string(REGEX REPLACE "^ -- .*>  " "" newest_date "${newest}")
+  execute_process(COMMAND date -u -d "${newest_date}" +%s
+    OUTPUT_VARIABLE VECDOUBLE_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+    COMMAND_ERROR_IS_FATAL ANY)
+endif()
+if(WIN32)
+  # The linker stamps the PE header with it.
+  set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK
+    "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${VECDOUBLE_SOURCE_DATE_EPOCH}")
+endif()
