@@ -25,11 +25,11 @@ if(WIN32)
   set(symbols ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}-symbols.zip)
   set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
   set(ENV{SOURCE_DATE_EPOCH} ${VECDOUBLE_SOURCE_DATE_EPOCH})
-  string(TIMESTAMP symbols_time "%Y-%m-%dT%H:%M:%SZ" UTC)
+  string(TIMESTAMP symbols_time "%Y-%m-%d %H:%M:%S UTC" UTC)
   set(ENV{SOURCE_DATE_EPOCH} "${saved_epoch}")
   add_custom_command(OUTPUT ${symbols}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CPACK_PACKAGE_DIRECTORY}
-    COMMAND ${CMAKE_COMMAND} -E tar cf ${symbols} --format=zip --mtime=${symbols_time}
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${symbols} --format=zip "--mtime=${symbols_time}"
             vecdouble-stream.exe.debug vecdouble-text.exe.debug
     WORKING_DIRECTORY ${VECDOUBLE_SHIPPED_DIR}
     DEPENDS vecdouble-stream vecdouble-text
