@@ -23,13 +23,11 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME vecdouble-${PROJECT_VERSION}-win32)
   set(symbols ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}-symbols.zip)
-  set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
-  set(ENV{SOURCE_DATE_EPOCH} ${VECDOUBLE_SOURCE_DATE_EPOCH})
-  string(TIMESTAMP symbols_time "%Y-%m-%d %H:%M:%S UTC" UTC)
-  set(ENV{SOURCE_DATE_EPOCH} "${saved_epoch}")
   add_custom_command(OUTPUT ${symbols}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CPACK_PACKAGE_DIRECTORY}
-    COMMAND ${CMAKE_COMMAND} -E tar cf ${symbols} --format=zip "--mtime=${symbols_time}"
+    # Every time of each member is SOURCE_DATE_EPOCH's, where it is set.
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${VECDOUBLE_SOURCE_DATE_EPOCH}
+            ${CMAKE_COMMAND} -E tar cf ${symbols} --format=zip
             vecdouble-stream.exe.debug vecdouble-text.exe.debug
     WORKING_DIRECTORY ${VECDOUBLE_SHIPPED_DIR}
     DEPENDS vecdouble-stream vecdouble-text
