@@ -42,10 +42,14 @@ unsigned blankBits(__m128i nonBlank)
 const char* skipBlocks(const char* next, const char* last)
 {
     constexpr unsigned allBlank = 0xFFFF;
-    while (last - next >= 64 &&
-           blankBits(_mm_max_epu8(
-               _mm_max_epu8(nonBlankBytes(next), nonBlankBytes(next + 16)),
-               _mm_max_epu8(nonBlankBytes(next + 32), nonBlankBytes(next + 48)))) == allBlank)
+    const auto nonBlankOf64 = [](const char* bytes) {
+        return _mm_max_epu8(_mm_max_epu8(nonBlankBytes(bytes), nonBlankBytes(bytes + 16)),
+                            _mm_max_epu8(nonBlankBytes(bytes + 32), nonBlankBytes(bytes + 48)));
+    };
+    while (last - next >= 128 &&
+           blankBits(_mm_max_epu8(nonBlankOf64(next), nonBlankOf64(next + 64))) == allBlank)
+        next += 128;
+    while (last - next >= 64 && blankBits(nonBlankOf64(next)) == allBlank)
         next += 64;
     for (; last - next >= 16; next += 16)
         if (const unsigned bits = blankBits(nonBlankBytes(next)); bits != allBlank)
