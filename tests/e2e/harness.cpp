@@ -173,6 +173,18 @@ std::vector<std::pair<Call, bool>> trace(const std::string& program, Setup setup
 // strace in front of the program, failing the fault's call at its count in the whole run.
 std::vector<std::string> injection(const std::string& program, const Setup& setup)
 {
+    // The programs read input.txt alone, and a sanitizer's runtime reads files
+    // of its own a varying number of times before main: strace counts only the
+    // reads of input.txt, named by its whole path, or strace says how it
+    // resolved the name. No leak check under strace, as below.
+    if (setup.fault.call == "read")
+        return {"sh", "-c",
+                "ASAN_OPTIONS=detect_leaks=0 exec strace -f -qq -o /dev/null "
+                "-P \"$(pwd -P)/input.txt\" -e trace=read "
+                "-e inject=read:" +
+                    setup.fault.outcome + ":when=" + std::to_string(setup.fault.occurrence) +
+                    " -- \"$@\"",
+                "sh"};
     int ownSeen = 0;
     int when = 0;
     for (const auto& [call, isOwn] : trace(program, setup, setup.fault.call))
