@@ -34,26 +34,29 @@ bool waitUntilWritable(int descriptor)
     return ready > 0;
 }
 
-// An existing file with no write bit is read-only for every user, root
-// included, as the read-only attribute is on the other platform; a file this
-// program creates is written whatever mode the umask leaves it.
-int openToWrite(const char* name)
+// Opens the file for writing, creating it if it is missing; created tells
+// which happened.
+int openToWrite(const char* name, bool& created)
 {
-    const int created = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0664);
-    if (created >= 0 || errno != EEXIST)
-        return created;
+    created = true;
+    const int descriptor = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0664);
+    if (descriptor >= 0 || errno != EEXIST)
+        return descriptor;
+    created = false;
     const int existing = ::open(name, O_WRONLY);
-    if (existing < 0) {
-        // A link to nowhere, or a file removed in between: create it after all.
-        return errno == ENOENT ? ::open(name, O_WRONLY | O_CREAT, 0664) : -1;
-    }
-    struct stat status {};
-    if (::fstat(existing, &status) == 0 && S_ISREG(status.st_mode) &&
-        (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        ::close(existing);
-        return -1;
-    }
+    // A link to nowhere, or a file removed in between: create it after all.
+    if (existing < 0 && errno == ENOENT)
+        return ::open(name, O_WRONLY | O_CREAT, 0664);
     return existing;
+}
+
+// An existing regular file with no write bit is read-only for every user,
+// root included, as the read-only attribute is on the other platform; a file
+// this program created is written whatever mode the umask left it.
+bool isReadOnly(const struct stat& status, bool created)
+{
+    return !created && S_ISREG(status.st_mode) &&
+           (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 }  // namespace
@@ -85,13 +88,17 @@ int osOpenRead(const char* name)
 
 int osCreateWrite(const char* name)
 {
-    // Cut only once the file is held: a refused create leaves the file as it was.
-    const int descriptor = openToWrite(name);
+    // Looked at and cut only once the file is held: a refused create leaves
+    // the file as it was.
+    bool created = false;
+    const int descriptor = openToWrite(name, created);
     if (descriptor < 0 || !holdShared(descriptor))
         return -1;
     struct stat status {};
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
-        ::ftruncate(descriptor, 0) != 0) {
+    const bool known = ::fstat(descriptor, &status) == 0;
+    const bool refused = known && isReadOnly(status, created);
+    if (refused || (known && S_ISREG(status.st_mode) && status.st_size > 0 &&
+                    ::ftruncate(descriptor, 0) != 0)) {
         ::close(descriptor);
         return -1;
     }
