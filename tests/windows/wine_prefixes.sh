@@ -21,19 +21,26 @@ case $action in
     ;;
   stop)
     [ -d "$dir" ] || exit 0
-    for own in "$dir"/*/; do
+    # Runs wineserver with ARGS for the prefix in OWN, as the user it belongs
+    # to, for ten seconds at most.
+    server() {
+      local own=$1 uid
+      shift
       uid=$(basename "$own")
-      [ -d "$own/prefix" ] || continue
       if [ "$uid" -eq "$(id -u)" ]; then
-        TMPDIR=$own/tmp WINEPREFIX=$own/prefix wineserver -k 2>/dev/null || true
+        TMPDIR=$own/tmp WINEPREFIX=$own/prefix timeout 10 wineserver "$@"
       else
         TMPDIR=$own/tmp WINEPREFIX=$own/prefix setpriv --reuid="$uid" --regid="$uid" \
-          --clear-groups -- wineserver -k 2>/dev/null || true
+          --clear-groups -- timeout 10 wineserver "$@"
       fi
-    done
+    }
     # A server removes its socket as it ends; the prefix goes after it.
-    for own in "$dir"/*/; do
-      TMPDIR=$own/tmp WINEPREFIX=$own/prefix timeout 10 wineserver -w 2>/dev/null || true
+    for action in -k -w; do
+      for own in "$dir"/*/; do
+        if [ -d "$own/prefix" ]; then
+          server "$own" "$action" 2>/dev/null || true
+        fi
+      done
     done
     rm -rf "$dir"
     ;;

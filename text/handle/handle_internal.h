@@ -7,6 +7,11 @@
 #include "text_handle.h"
 
 #include <cstdint>
+#include <type_traits>
+
+// The handle holds the platform's file without naming the platform's type.
+static_assert(std::is_same_v<decltype(TextHandle::file), OsFile>);
+static_assert(TextHandle{}.file == noOsFile);
 
 // Hands the buffered bytes to the platform, whatever ioResult holds.
 void writeOut(TextHandle& text);
