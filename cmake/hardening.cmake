@@ -1,7 +1,9 @@
 # The hardening that Debian gives its own packages (dpkg-buildflags with
-# hardening=+all), plus the stack clash and control-flow protections that
-# newer Debian releases add, for the programs and what they link. Where
-# dpkg-buildflags is missing, the same flags as Debian 12 gives them.
+# hardening=+all, for the architecture built for), plus the stack clash and
+# control-flow protections that newer Debian releases add where the
+# processor has them: -fcf-protection on x86, -mbranch-protection=standard
+# on arm64. Where dpkg-buildflags is missing, the same flags as Debian 12
+# gives them. A flag the compiler refuses for its target is left out.
 # Position independence comes with the programs' own linking: the dynamic
 # programs are PIE, the static ones are not (a static PIE start-up costs
 # some 18,000 instructions more).
@@ -11,9 +13,13 @@ find_program(DPKG_BUILDFLAGS dpkg-buildflags)
 if(DPKG_BUILDFLAGS)
   set(hardening_compile)
   set(hardening_link)
+  set(host_architecture)
+  if(VECDOUBLE_DEBIAN_ARCHITECTURE)
+    set(host_architecture DEB_HOST_ARCH=${VECDOUBLE_DEBIAN_ARCHITECTURE})
+  endif()
   foreach(kind IN ITEMS CPPFLAGS CXXFLAGS LDFLAGS)
     execute_process(
-      COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+      COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all ${host_architecture}
               ${DPKG_BUILDFLAGS} --get ${kind}
       OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     separate_arguments(flags UNIX_COMMAND "${flags}")
@@ -26,8 +32,12 @@ if(DPKG_BUILDFLAGS)
     endforeach()
   endforeach()
 endif()
-foreach(flag IN ITEMS -fstack-clash-protection -fcf-protection)
-  if(NOT flag IN_LIST hardening_compile)
+include(CheckCXXCompilerFlag)
+foreach(flag IN ITEMS -fstack-clash-protection -fcf-protection -mbranch-protection=standard)
+  string(MAKE_C_IDENTIFIER "VECDOUBLE_HAS${flag}" supported)
+  check_cxx_compiler_flag(${flag} ${supported})
+  list(REMOVE_ITEM hardening_compile ${flag})
+  if(${supported})
     list(APPEND hardening_compile ${flag})
   endif()
 endforeach()
