@@ -73,10 +73,23 @@ void osSetFaultHandler(OsFaultHandler handler);
 inline void osResetFloatingPoint()
 {
 #if defined(__i386__) || defined(__x86_64__)
-    const std::uint32_t defaultControl = 0x1F80;
-    asm volatile("fninit\n\tldmxcsr %0" : : "m"(defaultControl));
+    asm volatile("fninit");
+    // An i386 program may run where the processor has no SSE registers.
+#if !defined(__x86_64__)
+    if (__builtin_cpu_supports("sse"))
+#endif
+    {
+        const std::uint32_t defaultControl = 0x1F80;
+        asm volatile("ldmxcsr %0" : : "m"(defaultControl));
+    }
 #elif defined(__aarch64__)
     asm volatile("msr fpcr, xzr\n\tmsr fpsr, xzr");
+#elif defined(__arm__)
+    asm volatile("vmsr fpscr, %0" : : "r"(0));
+#elif defined(__powerpc64__)
+    asm volatile("mtfsf 0xff, %0" : : "d"(0.0));
+#elif defined(__s390x__)
+    asm volatile("sfpc %0" : : "d"(0));
 #else
 #error "no floating-point reset known for this processor"
 #endif
@@ -94,16 +107,41 @@ inline void osResetFloatingPoint()
     return reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
 }
 
-// Frames are the records that frame pointers chain together on every
-// processor the programs are built for: the caller's frame, then the return
-// address. On the fault path.
+// A frame is the address that the frame pointer holds while its routine
+// runs, as __builtin_frame_address gives it; the chain of frames is each
+// processor's own. On the fault path: a frame that cannot be read is a
+// fault in the stop.
+// x86, arm64: the frame holds the caller's frame, then the return address.
+// 32-bit Arm (Arm instruction set, GCC): the frame points at the return
+// address, with the caller's frame in the word below it.
+// POWER (ELFv2): the frame is the stack pointer and begins with the back
+// chain to the caller's frame; the routine saves its return address in the
+// caller's frame, two words in.
+// s390x (with -mbackchain): the frame is the stack pointer on entry, which
+// is where the caller's frame begins, with the back chain to the caller's
+// own entry; the routine saves its return address (r14) there, 14 words in.
 inline const void* osCallerFrame(const void* frame)
 {
-    return static_cast<const void* const*>(frame)[0];
+    const auto* words = static_cast<const void* const*>(frame);
+#if defined(__arm__)
+    return words[-1];
+#else
+    return words[0];
+#endif
 }
 inline std::uintptr_t osReturnAddress(const void* frame)
 {
-    return reinterpret_cast<std::uintptr_t>(static_cast<const void* const*>(frame)[1]);
+    const auto* words = static_cast<const void* const*>(frame);
+#if defined(__powerpc64__)
+    const void* returnAddress = static_cast<const void* const*>(words[0])[2];
+#elif defined(__s390x__)
+    const void* returnAddress = words[14];
+#elif defined(__arm__)
+    const void* returnAddress = words[0];
+#else
+    const void* returnAddress = words[1];
+#endif
+    return reinterpret_cast<std::uintptr_t>(returnAddress);
 }
 
 // A code address as the linker placed it, the same in every run. On the fault path.

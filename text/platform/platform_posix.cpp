@@ -47,6 +47,7 @@ constexpr std::pair<int, std::uint32_t> windowsCodes[] = {
 #endif
     {ENAMETOOLONG, 206},  // ERROR_FILENAME_EXCED_RANGE
     {EFBIG, 223},       // ERROR_FILE_TOO_LARGE
+    {EOVERFLOW, 223},
     {EPIPE, 232},       // ERROR_NO_DATA: the pipe is being closed
     {ELOOP, 1921},      // ERROR_CANT_RESOLVE_FILENAME
     {EIO, 1117},        // ERROR_IO_DEVICE
@@ -138,19 +139,61 @@ FaultRegisters registersOf(const void* context)
     return {static_cast<std::uintptr_t>(machine.gregs[REG_RIP]),
             static_cast<std::uintptr_t>(machine.gregs[REG_RBP]),
             static_cast<std::uintptr_t>(machine.gregs[REG_RSP])};
+#elif defined(__i386__)
+    return {static_cast<std::uintptr_t>(machine.gregs[REG_EIP]),
+            static_cast<std::uintptr_t>(machine.gregs[REG_EBP]),
+            static_cast<std::uintptr_t>(machine.gregs[REG_ESP])};
 #elif defined(__aarch64__)
     return {machine.pc, machine.regs[29], machine.sp};
+#elif defined(__arm__)
+    return {machine.arm_pc, machine.arm_fp, machine.arm_sp};
+#elif defined(__powerpc64__)
+    constexpr int nextInstruction = 32;  // PT_NIP
+    constexpr int stackPointer = 1;
+    return {machine.gp_regs[nextInstruction], machine.gp_regs[stackPointer],
+            machine.gp_regs[stackPointer]};
+#elif defined(__s390x__)
+    // The frame is the stack pointer on entry: the back chain at the frame
+    // pointer (r11), which always points at a frame whose prologue has run.
+    // The stack pointer itself may point past the stack, when a prologue
+    // runs out of it.
+    constexpr int framePointer = 11;
+    constexpr int stackPointer = 15;
+    return {machine.psw.addr,
+            *reinterpret_cast<const std::uintptr_t*>(machine.gregs[framePointer]),
+            machine.gregs[stackPointer]};
 #else
 #error "no frame registers known for this processor"
 #endif
 }
 
-// On the fault path. False when the signal was sent rather than raised by a
-// fault, or the fault is of no kind.
+// On the fault path. Whether the signal was sent by a process or raised by a
+// fault. A 32-bit Arm processor may have no division instruction: the
+// compiler's runtime library divides, and on division by zero the process
+// sends itself SIGFPE, which is the fault all the same.
+bool isSent(int signal, const siginfo_t& info)
+{
+#if defined(__arm__)
+    if (signal == SIGFPE && info.si_code == SI_TKILL && info.si_pid == ::getpid())
+        return false;
+#else
+    static_cast<void>(signal);
+#endif
+    return info.si_code <= 0;
+}
+
+// On the fault path. The kind of a fault that the processor raised; false
+// when the signal was sent, or the fault is of no kind.
 bool faultKind(int signal, const siginfo_t& info, std::uintptr_t stackPointer, FaultKind& kind)
 {
-    if (info.si_code <= 0)
+    if (isSent(signal, info))
         return false;
+#if defined(__arm__)
+    if (signal == SIGFPE && info.si_code == SI_TKILL) {
+        kind = FaultKind::integerDivideByZero;
+        return true;
+    }
+#endif
     for (const auto& [kindSignal, code, signalKind] : faultKinds) {
         if (kindSignal != signal || (code != anyCode && code != info.si_code))
             continue;
@@ -179,7 +222,8 @@ void onFault(int signal, siginfo_t* info, void* context)
     if (faultKind(signal, *info, registers.stackPointer, kind) && faultHandler != nullptr)
         faultHandler(kind, osCodeLocation(registers.programCounter),
                      reinterpret_cast<const void*>(registers.framePointer));
-    // Declined: the default action follows when the faulting instruction runs again.
+    // Declined: the default action follows when the faulting instruction
+    // runs again, or, for a signal that was sent, at once.
     defaultFaultHandling();
     if (info->si_code <= 0)
         ::raise(signal);
