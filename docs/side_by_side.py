@@ -45,7 +45,7 @@ def escaped(data):
     return f"`{text}`" if text else "empty"
 
 
-def run(program, content, closed):
+def run(program, content, closed, runner):
     with tempfile.TemporaryDirectory() as directory:
         path = os.path.join(directory, "input.txt")
         if content == "directory":
@@ -53,7 +53,8 @@ def run(program, content, closed):
         elif content is not None:
             with open(path, "wb") as f:
                 f.write(content)
-        command = ["sh", "-c", 'exec "$0" >&-', program] if closed else [program]
+        started = runner + [program]
+        command = ["sh", "-c", 'exec "$@" >&-', "sh", *started] if closed else started
         result = subprocess.run(command, cwd=directory, stdout=subprocess.PIPE,
                                 stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL, check=False)
         output = os.path.join(directory, "output.txt")
@@ -88,11 +89,11 @@ def text_report(console):
     return "none"
 
 
-def table(stream, text):
+def table(stream, text, runner):
     rows = [HEADER]
     for name, content, closed in ROWS:
-        s_console, s_status, s_stored = run(stream, content, closed)
-        t_console, t_status, t_stored = run(text, content, closed)
+        s_console, s_status, s_stored = run(stream, content, closed, runner)
+        t_console, t_status, t_stored = run(text, content, closed, runner)
         rows.append(f"| {name} | {stream_slots(s_console)} | {s_status} | {s_stored} "
                     f"| {text_slots(t_console)} | {t_status} | {text_report(t_console)} | {t_stored} |\n")
     return "".join(rows)
@@ -104,8 +105,10 @@ def main():
     parser.add_argument("--text", required=True)
     parser.add_argument("--output", required=True)
     parser.add_argument("--check", action="store_true")
+    parser.add_argument("--runner", default="",
+                        help="the command that starts programs built for another machine")
     args = parser.parse_args()
-    generated = table(args.stream, args.text)
+    generated = table(args.stream, args.text, [args.runner] if args.runner else [])
     if args.check:
         with open(args.output, encoding="utf-8") as f:
             if f.read() != generated:

@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -57,31 +58,86 @@ const Case cases[] = {
 };
 // clang-format on
 
+// Where a processor makes something else of a failure than x86 does: no
+// fault at all (the probe goes on and ends normally), or a fault of another
+// code. Some hold only under qemu-user, whose codes differ from the kernel's.
+constexpr int noFault = -1;
+
+struct Difference {
+    std::string_view processor;
+    std::string_view failure;
+    int number;
+    bool underQemuOnly = false;
+};
+
+// clang-format off
+const Difference differences[] = {
+    // The division instruction gives 0 for a division by zero.
+    {"aarch64", "divide", noFault},
+    {"ppc64le", "divide", noFault},
+    // No trap for any floating-point exception: the processor has none.
+    {"aarch64", "float-divide", noFault},
+    {"aarch64", "float-overflow", noFault},
+    {"aarch64", "float-underflow", noFault},
+    {"aarch64", "float-invalid", noFault},
+    {"aarch64", "float-inexact", noFault},
+    {"arm", "float-divide", noFault},
+    {"arm", "float-overflow", noFault},
+    {"arm", "float-underflow", noFault},
+    {"arm", "float-invalid", noFault},
+    {"arm", "float-inexact", noFault},
+    // qemu-user traps no inexact result, and reports POWER's 0/0 as a division by zero.
+    {"ppc64le", "float-inexact", noFault, true},
+    {"ppc64le", "float-invalid", 200, true},
+    {"s390x", "float-inexact", noFault, true},
+};
+// clang-format on
+
+// The number a failure gives on this processor: the case's, unless it differs here.
+int numberHere(const Case& c)
+{
+    for (const auto& d : differences)
+        if (d.processor == e2e::processor && d.failure == c.failure &&
+            (!d.underQemuOnly || e2e::emulated))
+            return d.number;
+    return c.number;
+}
+
 class FaultReport : public testing::TestWithParam<Case> {};
 
 TEST_P(FaultReport, StopsWithTheNumber)
 {
     const Case& c = GetParam();
     const auto outcome = e2e::run(VECDOUBLE_FAULT_PROBE, {.arguments = {c.failure}});
-    // Wine itself says on standard error that a fault went unhandled.
-    if (c.number != 0 || !e2e::windowsPrograms) {
+    const int number = numberHere(c);
+    if (number == noFault) {
+        EXPECT_EQ(outcome.signal, 0);
+        EXPECT_EQ(outcome.exitStatus, 0);
+        EXPECT_EQ(outcome.console, "no failure\r\n");
+        return;
+    }
+    // Wine itself says on standard error that a fault went unhandled, and so
+    // does qemu-user when a signal ends the process.
+    if (number == 0 && e2e::emulated) {
+        EXPECT_THAT(outcome.errors, StartsWith("qemu: uncaught target signal"));
+    } else if (c.number != 0 || !e2e::windowsPrograms) {
         EXPECT_EQ(outcome.errors, "");
     }
-    if (c.number == 0 && e2e::windowsPrograms) {
+    if (number == 0 && e2e::windowsPrograms) {
         EXPECT_EQ(outcome.exitStatus, static_cast<int>(c.windowsCode & 0xFF));
         EXPECT_EQ(outcome.console, "");
         return;
     }
-    if (c.number == 0) {
+    if (number == 0) {
         EXPECT_EQ(outcome.signal, c.signal);
         EXPECT_EQ(outcome.console, "");
         return;
     }
     EXPECT_EQ(outcome.signal, 0);
-    EXPECT_EQ(outcome.exitStatus, c.number);
+    EXPECT_EQ(outcome.exitStatus, number);
     const auto report = e2e::parseReport(outcome.console);
     ASSERT_TRUE(report) << e2e::visible(outcome.console);
-    EXPECT_EQ(report->number, c.number);
+    EXPECT_EQ(report->number, number);
     if (c.chainLines == anyChain) {
         EXPECT_GE(report->chain.size(), 1U);
         EXPECT_LE(report->chain.size(), 257U);

@@ -262,6 +262,10 @@ void drain(const LiveConsole& console, std::string& into, bool slowly)
     }
 }
 
+// The number of read as /proc shows a program's calls: the kernel shows a
+// 32-bit x86 program's own table, while qemu-user makes this machine's calls.
+constexpr long readCall = e2e::processor == "i686" && !e2e::emulated ? 3 : SYS_read;
+
 // Whether the program sleeps in a read of input.txt, with nothing to take.
 bool waitsOnInput(pid_t program)
 {
@@ -273,7 +277,7 @@ bool waitsOnInput(pid_t program)
     std::ifstream in(process / "syscall");
     long number = -1;
     std::string descriptor;
-    if (!(in >> number >> descriptor) || number != SYS_read)
+    if (!(in >> number >> descriptor) || number != readCall)
         return false;
     std::error_code ignored;
     const auto file = fs::read_symlink(

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace e2e {
@@ -18,6 +19,11 @@ inline constexpr bool windowsPrograms = true;
 #else
 inline constexpr bool windowsPrograms = false;
 #endif
+
+// Whether Linux programs for another processor run under qemu-user, and
+// that processor, as CMake names it ("x86_64", "aarch64", "ppc64le"...).
+inline constexpr bool emulated = !windowsPrograms && std::string_view(VECDOUBLE_RUNNER) != "";
+inline constexpr std::string_view processor = VECDOUBLE_PROCESSOR;
 
 // The cases of a table that exist for the programs under test.
 template <typename Case, std::size_t count>

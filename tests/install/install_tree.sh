@@ -3,7 +3,7 @@
 # their manual pages, the README, the license and the example input, and the
 # installed programs must run.
 set -eu
-cmake=$1 build=$2
+cmake=$1 build=$2 runner=${3:-}
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/vecdouble-install-XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
 
@@ -23,6 +23,6 @@ fi
 
 cd "$prefix"
 cp share/doc/vecdouble/input.txt .
-bin/vecdouble-stream >/dev/null
-bin/vecdouble-text >/dev/null
+$runner bin/vecdouble-stream >/dev/null
+$runner bin/vecdouble-text >/dev/null
 printf '2\r\n4\r\n6\r\n8\r\n10\r\n' | cmp - output.txt

@@ -91,26 +91,49 @@ inline void leaveFloatingPointFaulted()
     feenableexcept(FE_OVERFLOW | FE_DIVBYZERO);
 }
 
-// Faults come at the instruction that causes them.
-[[gnu::always_inline]] inline void awaitFloatingPointFault() {}
+// Faults come at the instruction that causes them, but for the x87 unit's,
+// which come at its next instruction that waits for it.
+[[gnu::always_inline]] inline void awaitFloatingPointFault()
+{
+#if defined(__i386__)
+    asm volatile("fwait");
+#endif
+}
 
 // A fault code that this processor cannot raise, delivered as if it had.
-inline void raiseAsFault(int signal, int code)
+// Always inlined, so that it comes from the failing step's own frame: on
+// i386 through the kernel's gate itself, since the C library's entry to the
+// kernel moves the frame pointer.
+[[gnu::always_inline]] inline void raiseAsFault(int signal, int code)
 {
     siginfo_t info{};
     info.si_signo = signal;
     info.si_code = code;
+#if defined(__i386__)
+    long result = SYS_rt_tgsigqueueinfo;
+    asm volatile("xchgl %%ebx, %%edi\n\tint $0x80\n\txchgl %%ebx, %%edi"
+                 : "+a"(result)
+                 : "D"(::getpid()), "c"(::gettid()), "d"(signal), "S"(&info)
+                 : "memory");
+#else
     ::syscall(SYS_rt_tgsigqueueinfo, ::getpid(), ::gettid(), signal, &info);
+#endif
 }
 
 // Raises the faults that only this platform has an instruction or a call for.
 [[gnu::always_inline]] inline void raisePlatformFault(std::string_view failure)
 {
     if (failure == "breakpoint") {
-#if defined(__x86_64__)
+#if defined(__i386__) || defined(__x86_64__)
         asm volatile("int3");
 #elif defined(__aarch64__)
         asm volatile("brk #0");
+#elif defined(__arm__)
+        asm volatile("bkpt #0");
+#elif defined(__powerpc64__)
+        asm volatile("trap");
+#elif defined(__s390x__)
+        asm volatile(".word 0x0001");
 #endif
     } else if (failure == "bus") {
         char name[] = "/tmp/vecdouble-probe-XXXXXX";

@@ -1,0 +1,5 @@
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+set(VECDOUBLE_DEBIAN_ARCHITECTURE arm64)
+set(TRIPLE aarch64-linux-gnu)
+set(QEMU aarch64)
+include(${CMAKE_CURRENT_LIST_DIR}/linux.cmake)

@@ -1,0 +1,15 @@
+# Linux on another processor, with Debian's cross compiler for TRIPLE
+# (g++-TRIPLE). What it builds is linked statically and runs on this machine
+# under qemu-user (qemu-QEMU-static), or directly where the kernel runs it.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_C_COMPILER ${TRIPLE}-gcc)
+set(CMAKE_CXX_COMPILER ${TRIPLE}-g++)
+set(CMAKE_FIND_ROOT_PATH /usr/${TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+# Static, as the programs are: qemu then needs no copy of the target's libraries.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+if(QEMU)
+  set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-${QEMU}-static)
+endif()

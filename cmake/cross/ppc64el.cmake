@@ -1,0 +1,5 @@
+set(CMAKE_SYSTEM_PROCESSOR ppc64le)
+set(VECDOUBLE_DEBIAN_ARCHITECTURE ppc64el)
+set(TRIPLE powerpc64le-linux-gnu)
+set(QEMU ppc64le)
+include(${CMAKE_CURRENT_LIST_DIR}/linux.cmake)

@@ -1,0 +1,5 @@
+set(CMAKE_SYSTEM_PROCESSOR s390x)
+set(VECDOUBLE_DEBIAN_ARCHITECTURE s390x)
+set(TRIPLE s390x-linux-gnu)
+set(QEMU s390x)
+include(${CMAKE_CURRENT_LIST_DIR}/linux.cmake)
