@@ -74,6 +74,18 @@ std::string readFile(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The start of a file that a failing run may have left huge (a sparse
+// output.txt never cut), enough to differ from what any run should leave.
+std::string readStart(const fs::path& path)
+{
+    constexpr std::size_t enough = 64 * 1024;
+    std::ifstream in(path, std::ios::binary);
+    std::string start(enough, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(in.gcount()));
+    return start;
+}
+
 void place(const fs::path& path, Entry entry, const std::string& bytes, mode_t mode)
 {
     switch (entry) {
@@ -406,6 +418,8 @@ Outcome run(const std::string& program, const Setup& setup)
     if (setup.input == Entry::File && setup.inputLength > setup.inputBytes.size())
         fs::resize_file(work / "input.txt", setup.inputLength);
     place(work / "output.txt", setup.output, setup.outputBytes, setup.outputMode);
+    if (setup.output == Entry::File && setup.outputLength > setup.outputBytes.size())
+        fs::resize_file(work / "output.txt", setup.outputLength);
 
     std::vector<std::string> command = setup.wrapper;
     std::vector<std::string> holder;
@@ -537,7 +551,7 @@ Outcome run(const std::string& program, const Setup& setup)
         outcome.output = Entry::Directory;
     } else if (fs::exists(status_)) {
         outcome.output = Entry::File;
-        outcome.outputBytes = readFile(output);
+        outcome.outputBytes = readStart(output);
         outcome.outputMode = static_cast<mode_t>(status_.permissions()) & 07777;
     }
     for (const auto& entry : fs::directory_iterator(work)) {

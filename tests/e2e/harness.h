@@ -72,6 +72,8 @@ struct Setup {
     std::vector<std::string> inputPieces{};
     Entry output = Entry::Missing;
     std::string outputBytes{};
+    // When larger than outputBytes, output.txt is extended to it as a sparse file.
+    std::uintmax_t outputLength = 0;
     mode_t outputMode = 0644;
     Console console = Console::File;
     std::vector<std::string> arguments{};
@@ -94,6 +96,8 @@ struct Outcome {
     bool consoleFlagsKept = true;  // the console's file status flags as they were handed over
     Entry output = Entry::Missing;
     std::string outputBytes{};
+    // When larger than outputBytes, output.txt is extended to it as a sparse file.
+    std::uintmax_t outputLength = 0;
     mode_t outputMode = 0;
     std::vector<std::string> leftovers;  // entries besides input.txt and output.txt
     // With Entry::Fifo: the console each time the program waited for input,

@@ -68,6 +68,8 @@ const Case cases[] = {
     {.name = "InputSharedWithAnotherRun", .setup = {.hold = e2e::Hold::Shared, .heldFile = "input.txt"}},
     {.name = "SparseHugeInputReadsOnlyItsStart",
      .setup = {.inputBytes = "1 2 3 4 5 ", .inputLength = std::uintmax_t{64} << 30}},
+    {.name = "SparseHugeOldOutputTruncated",
+     .setup = {.output = Entry::File, .outputBytes = "x", .outputLength = std::uintmax_t{3} << 30}},
     {.name = "ArgumentsChangeNothing", .setup = {.arguments = {"-h", "--version", "x.txt"}}},
     {.name = "SmallStackLimit", .setup = {.wrapper = {"prlimit", "--stack=65536", "--"}}, .posixOnly = true},
     {.name = "NewFileModeFromUmaskZero", .setup = {.umask = 0}, .outputMode = 0664, .posixOnly = true},

@@ -92,6 +92,8 @@ const Case cases[] = {
     {.name = "RestAfterFifthIgnored", .setup = {.inputBytes = "1 2 3 4 5 x --5 \x1A"}},
     {.name = "SparseHugeInputReadsOnlyItsStart",
      .setup = {.inputBytes = "1 2 3 4 5 ", .inputLength = std::uintmax_t{64} << 30}},
+    {.name = "SparseHugeOldOutputTruncated",
+     .setup = {.output = Entry::File, .outputBytes = "x", .outputLength = std::uintmax_t{3} << 30}},
     {.name = "ArgumentsChangeNothing", .setup = {.arguments = {"-h", "input.txt"}}},
     {.name = "SmallStackLimit", .setup = {.wrapper = {"prlimit", "--stack=65536", "--"}}, .posixOnly = true},
     {.name = "LongerOldOutputTruncatedModeKept",
