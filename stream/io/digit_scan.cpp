@@ -70,14 +70,22 @@ std::uint64_t valueOfEight(std::uint64_t word)
     return (word * 10000 + (word >> 32)) & 0xFFFFFFFF;
 }
 
-// Eight digits at a step, where the bytes of a word lie in reading order.
+// Eight bytes as a word whose lowest byte is the first, on any processor.
+std::uint64_t eightBytes(const char* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// Eight digits at a step.
 const char* takeBlocks(const char* next, const char* last, std::uint64_t& magnitude)
 {
-    if constexpr (std::endian::native != std::endian::little)
-        return next;
     std::uint64_t value = magnitude;
     std::uint64_t word;
-    while (last - next >= 8 && (std::memcpy(&word, next, 8), allDigits(word))) {
+    while (last - next >= 8 && (word = eightBytes(next), allDigits(word))) {
         value = value * 100000000 + valueOfEight(word);
         next += 8;
     }
