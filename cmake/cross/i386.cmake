@@ -1,5 +1,16 @@
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(VECDOUBLE_DEBIAN_ARCHITECTURE i386)
 set(TRIPLE i686-linux-gnu)
-# An x86-64 kernel runs i386 programs itself.
+# An x86-64 kernel runs i386 programs itself, unless it was built without
+# them: then qemu-user does.
+set(probe ${CMAKE_BINARY_DIR}/i386-runs-here)
+file(WRITE ${probe}.c "int main(void) { return 0; }\n")
+execute_process(COMMAND ${TRIPLE}-gcc -static ${probe}.c -o ${probe} RESULT_VARIABLE built)
+if(NOT built EQUAL 0)
+  message(FATAL_ERROR "${TRIPLE}-gcc cannot link a program: install Debian's g++-${TRIPLE}")
+endif()
+execute_process(COMMAND ${probe} RESULT_VARIABLE ran OUTPUT_QUIET ERROR_QUIET)
+if(NOT ran EQUAL 0)
+  set(QEMU i386)
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/linux.cmake)

@@ -78,7 +78,7 @@ std::string readFile(const fs::path& path)
 // output.txt never cut), enough to differ from what any run should leave.
 std::string readStart(const fs::path& path)
 {
-    constexpr std::size_t enough = 64 * 1024;
+    constexpr std::size_t enough = std::size_t{64} * 1024;
     std::ifstream in(path, std::ios::binary);
     std::string start(enough, '\0');
     in.read(start.data(), static_cast<std::streamsize>(start.size()));

@@ -22,7 +22,7 @@ inline constexpr bool windowsPrograms = false;
 
 // Whether Linux programs for another processor run under qemu-user, and
 // that processor, as CMake names it ("x86_64", "aarch64", "ppc64le"...).
-inline constexpr bool emulated = !windowsPrograms && std::string_view(VECDOUBLE_RUNNER) != "";
+inline constexpr bool emulated = !windowsPrograms && !std::string_view(VECDOUBLE_RUNNER).empty();
 inline constexpr std::string_view processor = VECDOUBLE_PROCESSOR;
 
 // The cases of a table that exist for the programs under test.

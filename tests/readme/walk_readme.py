@@ -3,8 +3,8 @@
 with a HOME and a TMPDIR of its own that only this user may enter, runs each
 of the README's sh blocks in order, each in a shell of its own from the
 clone's root. Fails when a block fails, or leaves anything in the clone
-outside build/. The Windows and benchmark blocks have suites of their own
-and are left out."""
+outside build/. The Windows, other-processor and benchmark blocks have
+suites of their own and are left out."""
 
 import argparse
 import os
@@ -15,7 +15,7 @@ import sys
 import tempfile
 import time
 
-OWN_SUITES = ("--preset windows", "--preset bench")
+OWN_SUITES = ("--preset windows", "--preset cross-", "--preset bench")
 # Set for the runs inside the walk: the test preset that the Quick start
 # runs holds this test too, which must not walk again.
 INSIDE = "VECDOUBLE_README_WALK"

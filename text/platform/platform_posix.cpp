@@ -159,8 +159,7 @@ FaultRegisters registersOf(const void* context)
     // runs out of it.
     constexpr int framePointer = 11;
     constexpr int stackPointer = 15;
-    return {machine.psw.addr,
-            *reinterpret_cast<const std::uintptr_t*>(machine.gregs[framePointer]),
+    return {machine.psw.addr, *reinterpret_cast<const std::uintptr_t*>(machine.gregs[framePointer]),
             machine.gregs[stackPointer]};
 #else
 #error "no frame registers known for this processor"
