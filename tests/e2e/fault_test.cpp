@@ -242,6 +242,7 @@ const PlatformError platformErrors[] = {
     {"create-error", "EDQUOT", 112},
     {"read-error", "EIO", 1117},
     {"read-error", "EBADF", 6},
+    {"open-error", "EOVERFLOW", 223},
     {"write-error", "EFBIG", 223},
     {"write-error", "EPIPE", 232},
     {"write-error", "ENOSPC", 112},
