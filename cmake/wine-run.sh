@@ -41,8 +41,9 @@ if [ ! -w "${HOME:-/nonexistent}" ]; then
   mkdir -p "$HOME"
 fi
 # A fault that the program declines must not start the debugger, which
-# prints its findings on standard output.
-export WINEDLLOVERRIDES=winedbg.exe=d
+# prints its findings on standard output; nor may Wine's desktop
+# integration write menus, icons and file types into the user's HOME.
+export WINEDLLOVERRIDES='winedbg.exe=d;winemenubuilder.exe=d'
 
 # Runs a command in a session of its own, with no descriptor of this script's
 # but standard input, output and error, which go nowhere.

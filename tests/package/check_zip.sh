@@ -2,10 +2,12 @@
 # Checks the Windows zip that the windows workflow made in BUILD as a user
 # at a command prompt meets it: one folder with the programs beside
 # input.txt, README.txt and LICENSE.txt in CR LF, the programs run from it,
-# and the symbols archive beside the zip turns a report into a routine name.
+# and the symbols archive beside the zip turns a report into a routine name,
+# both through addr2line and through the routine map a text editor reads.
 set -eu
 build=$(cd "$1" && pwd)
-runner=$(cd "$(dirname "$0")/../../cmake" && pwd)/wine-run.sh
+source=$(cd "$(dirname "$0")/../.." && pwd)
+runner=$source/cmake/wine-run.sh
 zip=$build/packages/vecdouble-1.0.0-win32.zip
 symbols=$build/packages/vecdouble-1.0.0-win32-symbols.zip
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vecdouble-zip-XXXXXX")
@@ -60,12 +62,21 @@ prompt vecdouble-text.exe >"$scratch/report"
 grep -qx 'ERRORLEVEL=2' "$scratch/report"
 address=$(sed -n 's/^Runtime error 2 at //p' "$scratch/report")
 unzip -q "$symbols" -d "$folder"
-routine=$(i686-w64-mingw32-addr2line -f -e "$folder/vecdouble-text.exe" "$address" | head -n 1)
-case $routine in
-  *readStep*) ;;
-  *)
-    printf 'the report of a missing input.txt gives %s, which resolves to %s\n' "$address" "$routine"
-    exit 1
-    ;;
-esac
-echo "zip checked: $(basename "$zip"), $(basename "$symbols") ($address is $routine)"
+resolved=$(i686-w64-mingw32-addr2line -f -e "$folder/vecdouble-text.exe" "$address")
+routine=$(printf '%s\n' "$resolved" | sed -n 1p)
+file=$(printf '%s\n' "$resolved" | sed -n '2s/:[0-9?]*$//p')
+if [ "$routine" != _Z8readStepv ] || [ ! -f "$source/$file" ]; then
+  printf 'the report of a missing input.txt gives %s, which resolves to\n%s\n' "$address" "$resolved"
+  exit 1
+fi
+# As README.txt tells a user with a text editor: the last routine of the map
+# whose address is not above the report's.
+mapped=$(tr -d '\r' <"$folder/vecdouble-text.map.txt" | while read -r start size name; do
+  [ $((start)) -le $((address)) ] || break
+  [ $((address)) -lt $((start + size)) ] && echo "$name"
+done | tail -n 1)
+if [ "$mapped" != "readStep()" ]; then
+  printf 'the map of vecdouble-text.exe places %s in %s\n' "$address" "${mapped:-no routine}"
+  exit 1
+fi
+echo "zip checked: $(basename "$zip"), $(basename "$symbols") ($address is $routine, in the map $mapped)"
