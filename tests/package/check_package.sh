@@ -1,16 +1,22 @@
 #!/bin/sh
 # Checks the Debian package that the package workflow made in BUILD: lintian
-# finds no error, it holds exactly what the build installs, the programs it
-# holds do their job, and its debug-symbol package turns a report of the
-# packaged vecdouble-text into a routine name.
+# finds no error or warning in it or in its debug-symbol package, it holds
+# exactly what the build installs, its programs are hardened as the README
+# says and do their job, and its debug-symbol package turns a report of the
+# packaged vecdouble-text into a routine and a file of the source tree.
 set -eu
 build=$(cd "$1" && pwd)
+source=$(cd "$(dirname "$0")/../.." && pwd)
 deb=$(ls "$build"/packages/vecdouble_*.deb)
 dbgsym=$(ls "$build"/packages/vecdouble-dbgsym_*.ddeb)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vecdouble-package-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
-lintian --fail-on error,warning "$deb"
+# The package and its debug-symbol package: no error or warning of lintian, pedantic tags shown.
+cp "$dbgsym" "$scratch/$(basename "$dbgsym" .ddeb).deb"
+for package in "$deb" "$scratch/$(basename "$dbgsym" .ddeb).deb"; do
+  lintian --pedantic --fail-on error,warning "$package"
+done
 # Hardened as Debian builds its own programs. Fortification has nothing to
 # check in them: every fortifiable call they make (read, poll, memcpy) has a
 # size that the compiler proves within bounds, so glibc's unchecked function
@@ -42,9 +48,21 @@ for program in usr/bin/vecdouble-stream usr/bin/vecdouble-text; do
       exit 1
     fi
   done
-  if ! printf '%s\n' "$report" |
-      grep -Eq '^ Fortify Source functions: (yes|no, only unprotected functions found!)$'; then
-    printf 'hardening-check finds %s not fortified:\n%s\n' "$program" "$report"
+  # Each further line as the README explains it; hardening-check's exit
+  # status, 1 for these two lines, decides nothing.
+  for line in 'Fortify Source functions: no, only unprotected functions found!' \
+              'Stack clash protection: unknown, no -fstack-clash-protection instructions found' \
+              'Control flow integrity: no, not found!'; do
+    if ! printf '%s\n' "$report" | grep -qxF " $line"; then
+      printf 'hardening-check says of %s what the README does not:\n%s\n' "$program" "$report"
+      exit 1
+    fi
+  done
+done
+# The control-flow marks are in every object of the programs' own.
+for object in $(find "$build/stream" "$build/text" -name '*.o'); do
+  if ! readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK'; then
+    echo "$object has no control-flow protection mark"
     exit 1
   fi
 done
@@ -64,9 +82,11 @@ status=0
 usr/bin/vecdouble-text >report || status=$?
 [ "$status" -eq 2 ]
 address=$(sed -n 's/^Runtime error 2 at //p' report | tr -d '\r')
-routine=$(addr2line -f -C -e "$debug_file" "$address" | head -n 1)
-if [ "$routine" != "readStep()" ]; then
-  printf 'the report of a missing input.txt gives %s, which resolves to %s\n' "$address" "$routine"
+resolved=$(addr2line -f -C -e "$debug_file" "$address")
+routine=$(printf '%s\n' "$resolved" | sed -n 1p)
+file=$(printf '%s\n' "$resolved" | sed -n '2s/:[0-9?]*$//p')
+if [ "$routine" != "readStep()" ] || [ ! -f "$source/$file" ]; then
+  printf 'the report of a missing input.txt gives %s, which resolves to\n%s\n' "$address" "$resolved"
   exit 1
 fi
 echo "package checked: $(basename "$deb"), $(basename "$dbgsym") ($address is $routine)"
