@@ -19,18 +19,37 @@ set(CPACK_PACKAGE_DESCRIPTION
     "status.")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
+# Folders get the same mode whatever the umask of the build.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME vecdouble-${PROJECT_VERSION}-win32)
   set(symbols ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}-symbols.zip)
+  # Beside each program's debug information, a map of its routines that a
+  # text editor reads.
+  set(maps)
+  foreach(program IN ITEMS vecdouble-stream vecdouble-text)
+    add_custom_command(OUTPUT ${VECDOUBLE_SHIPPED_DIR}/${program}.map.txt
+      COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DPROGRAM=$<TARGET_FILE:${program}>
+              -DMAP=${VECDOUBLE_SHIPPED_DIR}/${program}.map.txt
+              -P ${CMAKE_CURRENT_LIST_DIR}/routine-map.cmake
+      DEPENDS ${program} ${CMAKE_CURRENT_LIST_DIR}/routine-map.cmake
+      VERBATIM)
+    list(APPEND maps ${VECDOUBLE_SHIPPED_DIR}/${program}.map.txt)
+  endforeach()
   add_custom_command(OUTPUT ${symbols}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CPACK_PACKAGE_DIRECTORY}
+    # The members' modes set, not taken from the umask.
+    COMMAND chmod 0644 vecdouble-stream.exe.debug vecdouble-stream.map.txt
+                       vecdouble-text.exe.debug vecdouble-text.map.txt
     # Every time of each member is SOURCE_DATE_EPOCH's, where it is set.
     COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${VECDOUBLE_SOURCE_DATE_EPOCH}
             ${CMAKE_COMMAND} -E tar cf ${symbols} --format=zip
-            vecdouble-stream.exe.debug vecdouble-text.exe.debug
+            vecdouble-stream.exe.debug vecdouble-stream.map.txt
+            vecdouble-text.exe.debug vecdouble-text.map.txt
     WORKING_DIRECTORY ${VECDOUBLE_SHIPPED_DIR}
-    DEPENDS vecdouble-stream vecdouble-text
+    DEPENDS vecdouble-stream vecdouble-text ${maps}
     VERBATIM)
   add_custom_target(symbols-archive ALL DEPENDS ${symbols})
 else()
@@ -39,11 +58,13 @@ else()
   set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
   set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/dbgsym-checksums.cmake)
 endif()
+list(APPEND CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/artefact-checksums.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_VECDOUBLE_SOURCE_DATE_EPOCH ${VECDOUBLE_SOURCE_DATE_EPOCH})
+set(CPACK_VECDOUBLE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-generators.cmake)
 include(CPack)
 if(WIN32)

@@ -13,6 +13,7 @@ expected='./bin/vecdouble-stream
 ./bin/vecdouble-text
 ./share/doc/vecdouble/LICENSE
 ./share/doc/vecdouble/README.md
+./share/doc/vecdouble/docs/side-by-side.md
 ./share/doc/vecdouble/input.txt
 ./share/man/man1/vecdouble-stream.1.gz
 ./share/man/man1/vecdouble-text.1.gz'

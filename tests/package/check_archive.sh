@@ -1,0 +1,60 @@
+#!/bin/sh
+# Checks the .tar.gz that the archive workflow made in BUILD as a user who
+# unpacks it meets it: one folder with the README and the license at its
+# top beside the installed tree, statically linked programs that do their
+# job, and a report that addr2line turns into a routine and a file of the
+# source tree.
+set -eu
+build=$(cd "$1" && pwd)
+source=$(cd "$(dirname "$0")/../.." && pwd)
+version=$(sed -n 's/^  VERSION \([0-9.]*\)$/\1/p' "$source/CMakeLists.txt")
+name=vecdouble-$version-linux-x86_64
+archive=$build/packages/$name.tar.gz
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/vecdouble-archive-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
+(cd "$build/packages" && sha256sum --check --quiet SHA256SUMS)
+held=$(tar -tzf "$archive" | grep -v '/$' | sort)
+expected="$name/LICENSE
+$name/README.md
+$name/bin/vecdouble-stream
+$name/bin/vecdouble-text
+$name/docs/side-by-side.md
+$name/share/doc/vecdouble/LICENSE
+$name/share/doc/vecdouble/README.md
+$name/share/doc/vecdouble/docs/side-by-side.md
+$name/share/doc/vecdouble/input.txt
+$name/share/man/man1/vecdouble-stream.1.gz
+$name/share/man/man1/vecdouble-text.1.gz"
+if [ "$held" != "$expected" ]; then
+  printf 'the archive holds:\n%s\nexpected:\n%s\n' "$held" "$expected"
+  exit 1
+fi
+tar -xzf "$archive" -C "$scratch"
+folder=$scratch/$name
+for program in "$folder"/bin/*; do
+  if ! file "$program" | grep -q 'statically linked'; then
+    echo "$program is not statically linked: $(file "$program")"
+    exit 1
+  fi
+done
+
+cd "$scratch"
+cp "$folder/share/doc/vecdouble/input.txt" .
+"$folder/bin/vecdouble-stream" >/dev/null
+printf '2\n4\n6\n8\n10\n' | cmp - output.txt
+"$folder/bin/vecdouble-text" >/dev/null
+printf '2\r\n4\r\n6\r\n8\r\n10\r\n' | cmp - output.txt
+rm input.txt
+status=0
+"$folder/bin/vecdouble-text" >report || status=$?
+[ "$status" -eq 2 ]
+address=$(sed -n 's/^Runtime error 2 at //p' report | tr -d '\r')
+resolved=$(addr2line -f -C -e "$folder/bin/vecdouble-text" "$address")
+routine=$(printf '%s\n' "$resolved" | sed -n 1p)
+file=$(printf '%s\n' "$resolved" | sed -n '2s/:[0-9?]*$//p')
+if [ "$routine" != "readStep()" ] || [ ! -f "$source/$file" ]; then
+  printf 'the report of a missing input.txt gives %s, which resolves to\n%s\n' "$address" "$resolved"
+  exit 1
+fi
+echo "archive checked: $name.tar.gz ($address is $routine in $file)"
