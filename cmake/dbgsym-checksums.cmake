@@ -27,7 +27,7 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
   # As Debian's own debug-symbol packages: the documentation is the package's.
   file(MAKE_DIRECTORY ${tree}/usr/share/doc)
   file(CREATE_LINK ${CPACK_PACKAGE_NAME} ${tree}/usr/share/doc/${CPACK_PACKAGE_NAME}-dbgsym SYMBOLIC)
-  file(GLOB_RECURSE folders LIST_DIRECTORIES true ${tree}/usr/*)
+  file(GLOB_RECURSE folders LIST_DIRECTORIES true ${tree}/*)
   foreach(folder IN ITEMS ${tree} ${folders})
     if(IS_DIRECTORY ${folder} AND NOT IS_SYMLINK ${folder})
       file(CHMOD ${folder} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ

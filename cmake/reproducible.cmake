@@ -5,10 +5,11 @@
 # information and wherever else the compiler records a file's path: a source
 # file by its path in the source tree, a file made in the build folder under
 # build/. The compiler's own folder, the build folder itself, is recorded
-# empty, so that addr2line and a debugger started in the source root name
-# and find text/read_step.cpp. Where several maps match, the last wins.
+# as ".", so that addr2line and a debugger started in the source root name
+# and find ./text/read_step.cpp (an empty name would leave the line table's
+# folder as it was). Where several maps match, the last wins.
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
-                    -ffile-prefix-map=${PROJECT_BINARY_DIR}=
+                    -ffile-prefix-map=${PROJECT_BINARY_DIR}=.
                     -ffile-prefix-map=${PROJECT_BINARY_DIR}/=build/)
 
 # One time for every stamp a build writes (archive members, the PE header):
