@@ -1,5 +1,5 @@
 #include "input_file_buffer.h"
-#include "read_slot.h"
+#include "input_syntax.h"
 #include "vecdouble_stream.h"
 
 #include <istream>
@@ -8,12 +8,12 @@ void readStep()
 {
     InputFileBuffer file;
     std::istream input(&file);
-    prepareInput(input, &file);
+    useInputSyntax(input);
     if (!file.open("input.txt"))
         input.setstate(std::ios_base::badbit);
 
     for (position = 1; position <= 5; ++position) {
-        readSlot(input, values[position]);
+        input >> values[position];
         echoLine();
     }
 }

@@ -9,11 +9,6 @@
 
 namespace {
 
-std::uint64_t digitAfter(std::uint64_t magnitude, char digit)
-{
-    return magnitude * 10 + static_cast<std::uint64_t>(digit - '0');
-}
-
 #if defined(__SSE2__)
 
 // Sixteen digits at a step. The digits become 16-bit lanes, and each

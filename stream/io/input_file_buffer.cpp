@@ -1,10 +1,15 @@
 #include "input_file_buffer.h"
 
-#include "digit_scan.h"
 #include "platform.h"
-#include "whitespace_scan.h"
 
-#include <new>
+namespace {
+
+// Aligned to a cache line, where the system copies file data several times
+// faster than to an address that is merely 16-byte aligned. Static, so that
+// a small stack limit does not end the run and no memory is asked for.
+alignas(64) char bytes[InputFileBuffer::bufferSize];
+
+}  // namespace
 
 InputFileBuffer::~InputFileBuffer()
 {
@@ -15,47 +20,30 @@ InputFileBuffer::~InputFileBuffer()
 bool InputFileBuffer::open(const char* name)
 {
     descriptor = osOpenRead(name);
-    if (descriptor < 0)
-        return false;
-    buffer.reset(new (std::nothrow) Block);
-    size = buffer != nullptr ? bufferSize : sizeof smallBuffer;
-    return true;
+    return descriptor >= 0;
 }
 
-template <typename Scan>
-void InputFileBuffer::takeRun(Scan scan)
+std::string_view InputFileBuffer::buffered()
 {
-    for (;;) {
-        char* const last = egptr();
-        char* const next = gptr() + (scan(gptr(), last) - gptr());
-        setg(eback(), next, last);
-        if (next < last || traits_type::eq_int_type(underflow(), traits_type::eof()))
-            return;
-    }
+    if (gptr() == egptr())
+        underflow();
+    return {gptr(), static_cast<std::size_t>(egptr() - gptr())};
 }
 
-void InputFileBuffer::skipWhitespace()
+void InputFileBuffer::take(std::size_t count)
 {
-    takeRun(skipWhitespaceBytes);
-}
-
-void InputFileBuffer::takeDigits(std::uint64_t& magnitude)
-{
-    takeRun([&magnitude](const char* next, const char* last) {
-        return takeDigitBytes(next, last, magnitude);
-    });
+    gbump(static_cast<int>(count));
 }
 
 auto InputFileBuffer::underflow() -> int_type
 {
     if (descriptor < 0 || ended)
         return traits_type::eof();
-    char* const start = buffer != nullptr ? buffer->bytes : smallBuffer;
-    const std::ptrdiff_t count = osRead(descriptor, start, size);
+    const std::ptrdiff_t count = osRead(descriptor, bytes, sizeof bytes);
     if (count <= 0) {
         ended = true;
         return traits_type::eof();
     }
-    setg(start, start, start + count);
-    return traits_type::to_int_type(start[0]);
+    setg(bytes, bytes, bytes + count);
+    return traits_type::to_int_type(bytes[0]);
 }

@@ -1,32 +1,50 @@
 #include "wrapping_num_get.h"
 
+#include "digit_scan.h"
 #include "input_file_buffer.h"
+#include "input_syntax.h"
+#include "whitespace_scan.h"
 
 #include <cstdint>
 #include <ios>
 
 namespace {
 
-const int fileBufferWord = std::ios_base::xalloc();
+// The stream's buffer, where it is an InputFileBuffer, whose runs of bytes
+// the syntax may take in bulk.
+InputFileBuffer* fileBufferOf(std::ios_base& stream)
+{
+    auto* const ios = dynamic_cast<std::basic_ios<char>*>(&stream);
+    return ios != nullptr ? dynamic_cast<InputFileBuffer*>(ios->rdbuf()) : nullptr;
+}
+
+// Takes the run that scan finds at the start of the buffered bytes, buffer
+// after buffer while the run reaches the end of one.
+template <typename Scan>
+void takeRun(InputFileBuffer& file, Scan scan)
+{
+    for (std::string_view bytes = file.buffered(); !bytes.empty(); bytes = file.buffered()) {
+        const char* const last = bytes.data() + bytes.size();
+        const char* const end = scan(bytes.data(), last);
+        file.take(static_cast<std::size_t>(end - bytes.data()));
+        if (end < last)
+            return;
+    }
+}
 
 }  // namespace
 
-void attachFileBuffer(std::ios_base& stream, InputFileBuffer* file)
-{
-    stream.pword(fileBufferWord) = file;
-}
-
-// Where a file buffer is attached, the runs of blanks and digits are taken
-// from it directly; the iterator in is not read again after the digits, as
-// it may hold the byte it last looked at.
+// After a bulk take the facet reads on from a fresh iterator: an iterator
+// may hold the byte it last looked at.
 auto WrappingNumGet::do_get(iter_type in, iter_type end, std::ios_base& stream,
                             std::ios_base::iostate& state, long& value) const -> iter_type
 {
-    auto* const file = static_cast<InputFileBuffer*>(stream.pword(fileBufferWord));
+    InputFileBuffer* const file = fileBufferOf(stream);
     const auto& ctype = std::use_facet<std::ctype<char>>(stream.getloc());
     const auto skipWhitespace = [&] {
         if (file != nullptr) {
-            file->skipWhitespace();
+            takeRun(*file, skipWhitespaceBytes);
+            in = iter_type(file);
             return;
         }
         while (in != end && ctype.is(std::ctype_base::space, *in))
@@ -52,11 +70,13 @@ auto WrappingNumGet::do_get(iter_type in, iter_type end, std::ios_base& stream,
 
     std::uint64_t magnitude = 0;
     if (file != nullptr) {
-        file->takeDigits(magnitude);
+        takeRun(*file, [&magnitude](const char* next, const char* last) {
+            return takeDigitBytes(next, last, magnitude);
+        });
         in = iter_type(file);
     } else {
         for (; in != end && *in >= '0' && *in <= '9'; ++in)
-            magnitude = magnitude * 10 + static_cast<std::uint64_t>(*in - '0');
+            magnitude = digitAfter(magnitude, *in);
     }
     if (negative)
         magnitude = 0 - magnitude;
@@ -69,4 +89,10 @@ auto WrappingNumGet::do_get(iter_type in, iter_type end, std::ios_base& stream,
 std::locale inputLocale()
 {
     return std::locale(std::locale::classic(), new WrappingNumGet);
+}
+
+void useInputSyntax(std::istream& input)
+{
+    input.imbue(inputLocale());
+    input.unsetf(std::ios_base::skipws);
 }

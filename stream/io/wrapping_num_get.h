@@ -7,7 +7,9 @@
 // facet takes leading whitespace, one optional sign, whitespace after it, and
 // decimal digits whose value wraps to 32 bits, as the digits accumulated
 // modulo 2^64 give in their low 32 bits. A failed read stores 0, as the
-// standard extraction does.
+// standard extraction does. From an InputFileBuffer it takes the runs of
+// blanks and digits through the buffer's bulk view, with the scans of
+// whitespace_scan.h and digit_scan.h.
 class WrappingNumGet : public std::num_get<char> {
 public:
     using std::num_get<char>::num_get;
@@ -19,9 +21,3 @@ protected:
 
 // The "C" locale with WrappingNumGet in place of the standard number reader.
 std::locale inputLocale();
-
-class InputFileBuffer;
-// Lets the facet take the blanks and the digits it reads from stream straight
-// from file, the stream's buffer, many bytes at a time; nullptr for a stream
-// whose buffer is of another kind.
-void attachFileBuffer(std::ios_base& stream, InputFileBuffer* file);

@@ -3,8 +3,8 @@
 // random whitespace, signs and leading zeros, which must read back exactly.
 
 #include "input_file_buffer.h"
+#include "input_syntax.h"
 #include "memory_file.h"
-#include "read_slot.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -67,9 +67,9 @@ void readFive(const std::string& bytes, std::int32_t (&slots)[5])
 {
     WatchedBuffer buffer(bytes);
     std::istream input(&buffer);
-    prepareInput(input, nullptr);
+    useInputSyntax(input);
     for (auto& slot : slots)
-        readSlot(input, slot);
+        input >> slot;
     // It may look at the byte that ends the fifth number, never beyond it.
     if (buffer.seen() > buffer.consumed() + 1)
         std::abort();
@@ -79,10 +79,10 @@ void readFive(const std::string& bytes, std::int32_t (&slots)[5])
     if (!fileBuffer.open(memoryFileHolding(bytes)))
         std::abort();
     std::istream fromFile(&fileBuffer);
-    prepareInput(fromFile, &fileBuffer);
+    useInputSyntax(fromFile);
     for (const auto slot : slots) {
         std::int32_t read = 0;
-        readSlot(fromFile, read);
+        fromFile >> read;
         if (read != slot)
             std::abort();
     }

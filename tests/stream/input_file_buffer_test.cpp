@@ -1,5 +1,5 @@
 #include "input_file_buffer.h"
-#include "read_slot.h"
+#include "input_syntax.h"
 
 #include <gtest/gtest.h>
 
@@ -72,9 +72,9 @@ FiveRead readFromFile(const std::string& content)
         InputFileBuffer file;
         EXPECT_TRUE(file.open(name.c_str()));
         std::istream input(&file);
-        prepareInput(input, &file);
+        useInputSyntax(input);
         for (auto& slot : read.slots)
-            readSlot(input, slot);
+            input >> slot;
         read.endReached = input.eof();
     }
     // Closed first: Windows removes no file that is open.
@@ -86,10 +86,10 @@ FiveRead readFromFile(const std::string& content)
 FiveRead readFromBytes(const std::string& content)
 {
     std::istringstream input(content);
-    prepareInput(input, nullptr);
+    useInputSyntax(input);
     FiveRead read;
     for (auto& slot : read.slots)
-        readSlot(input, slot);
+        input >> slot;
     read.endReached = input.eof();
     return read;
 }
