@@ -1,7 +1,9 @@
-# The archives' member times, as the build's own stamps.
+# The archives' member times, as the build's own stamps, and in UTC: a zip
+# records its members' times in local time.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   set(ENV{SOURCE_DATE_EPOCH} ${CPACK_VECDOUBLE_SOURCE_DATE_EPOCH})
 endif()
+set(ENV{TZ} UTC0)
 
 # Read by CPack once per generator: the Debian package takes the Debian
 # documents in place of the license file, the archive the installed tree

@@ -42,8 +42,9 @@ if(WIN32)
     # The members' modes set, not taken from the umask.
     COMMAND chmod 0644 vecdouble-stream.exe.debug vecdouble-stream.map.txt
                        vecdouble-text.exe.debug vecdouble-text.map.txt
-    # Every time of each member is SOURCE_DATE_EPOCH's, where it is set.
-    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${VECDOUBLE_SOURCE_DATE_EPOCH}
+    # Every time of each member is SOURCE_DATE_EPOCH's, where it is set, in
+    # UTC: a zip records its members' times in local time.
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${VECDOUBLE_SOURCE_DATE_EPOCH} TZ=UTC0
             ${CMAKE_COMMAND} -E tar cf ${symbols} --format=zip
             vecdouble-stream.exe.debug vecdouble-stream.map.txt
             vecdouble-text.exe.debug vecdouble-text.map.txt
