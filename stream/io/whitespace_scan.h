@@ -2,5 +2,5 @@
 
 // Finds the end of a run of the "C" locale's whitespace (space, tab, line
 // feed, vertical tab, form feed, carriage return) many bytes at a step: with
-// SSE2 where the processor has it, else a 64-bit word at a time.
+// SSE2 where the build targets it, else a 64-bit word at a time.
 const char* skipWhitespaceBytes(const char* next, const char* last);

@@ -19,3 +19,7 @@ void writeOut(TextHandle& text);
 void openText(TextHandle& text, HandleMode mode, OsFile (*platformOpen)(const char* name));
 // The one place where an operation records its failure.
 void setIoResult(std::uint16_t number);
+// Whether an operation that needs the handle in mode may go on: not while an
+// error is pending, and not on a closed handle (103) or one in the other
+// mode (otherModeNumber), which it records. On the fault path.
+bool readyFor(TextHandle& text, HandleMode mode, std::uint16_t otherModeNumber);

@@ -33,11 +33,24 @@ void setIoResult(std::uint16_t number)
 // On the fault path.
 std::uint16_t mapOsError(std::uint32_t osError)
 {
-    if (osError >= 19 && osError <= 31)
-        return static_cast<std::uint16_t>(osError + 131);
-    if (osError == 32)
-        return 5;
+    // The device errors become 150 to 162, a sharing violation access denied.
+    constexpr std::uint32_t deviceErrorNumbers = 150 - osErrorWriteProtect;
+    if (osError >= osErrorWriteProtect && osError <= osErrorGenFailure)
+        return static_cast<std::uint16_t>(osError + deviceErrorNumbers);
+    if (osError == osErrorSharingViolation)
+        return osErrorAccessDenied;
     return static_cast<std::uint16_t>(osError);
+}
+
+// On the fault path.
+bool readyFor(TextHandle& text, HandleMode mode, std::uint16_t otherModeNumber)
+{
+    if (ioResult != 0)
+        return false;
+    if (text.mode == mode)
+        return true;
+    setIoResult(text.mode == HandleMode::closed ? fileNotOpen : otherModeNumber);
+    return false;
 }
 
 void bindName(TextHandle& text, const char* name)

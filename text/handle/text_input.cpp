@@ -7,16 +7,6 @@ namespace {
 
 constexpr std::size_t tokenLimit = 255;
 
-bool readyToRead(TextHandle& text)
-{
-    if (ioResult != 0)
-        return false;
-    if (text.mode == HandleMode::reading)
-        return true;
-    setIoResult(text.mode == HandleMode::writing ? fileNotOpenForInput : fileNotOpen);
-    return false;
-}
-
 void fill(TextHandle& text)
 {
     std::uint32_t count = 0;
@@ -33,11 +23,6 @@ void take(TextHandle& text, std::uint16_t count)
     text.position = static_cast<std::uint16_t>(text.position + count);
     if (text.position == text.end)
         fill(text);
-}
-
-bool isSeparator(int byte)
-{
-    return byte == '\t' || byte == '\n' || byte == '\r' || byte == ' ';
 }
 
 // A buffer at a time: long runs of separators must cost no more than reading them.
@@ -61,7 +46,7 @@ void openRead(TextHandle& text)
 
 std::int32_t readInteger(TextHandle& text)
 {
-    if (!readyToRead(text))
+    if (!readyFor(text, HandleMode::reading, fileNotOpenForInput))
         return 0;
 
     if (text.position == text.end)
@@ -71,7 +56,7 @@ std::int32_t readInteger(TextHandle& text)
     char token[tokenLimit];
     std::size_t length = 0;
     while (length < tokenLimit && text.position < text.end &&
-           !isSeparator(static_cast<unsigned char>(text.buffer[text.position]))) {
+           !isSeparator(text.buffer[text.position])) {
         token[length++] = text.buffer[text.position];
         take(text, 1);
     }

@@ -7,17 +7,6 @@
 namespace {
 
 // On the fault path.
-bool readyToWrite(TextHandle& text)
-{
-    if (ioResult != 0)
-        return false;
-    if (text.mode == HandleMode::writing)
-        return true;
-    setIoResult(text.mode == HandleMode::reading ? fileNotOpenForOutput : fileNotOpen);
-    return false;
-}
-
-// On the fault path.
 void append(TextHandle& text, std::string_view bytes)
 {
     if (bytes.size() <= static_cast<std::size_t>(textBufferSize - text.position)) {
@@ -54,14 +43,14 @@ void writeOut(TextHandle& text)
 // On the fault path.
 void writeString(TextHandle& text, std::string_view characters)
 {
-    if (readyToWrite(text))
+    if (readyFor(text, HandleMode::writing, fileNotOpenForOutput))
         append(text, characters);
 }
 
 // On the fault path.
 void writeInteger(TextHandle& text, std::int32_t value)
 {
-    if (!readyToWrite(text))
+    if (!readyFor(text, HandleMode::writing, fileNotOpenForOutput))
         return;
     char digits[11];
     char* first = std::end(digits);
@@ -80,7 +69,7 @@ void writeInteger(TextHandle& text, std::int32_t value)
 // On the fault path.
 void writeLineEnd(TextHandle& text)
 {
-    if (!readyToWrite(text))
+    if (!readyFor(text, HandleMode::writing, fileNotOpenForOutput))
         return;
     append(text, "\r\n");
     if (text.lineEndWritesOut)

@@ -20,6 +20,13 @@
 using OsFile = std::intptr_t;
 inline constexpr OsFile noOsFile = -1;
 
+// The Windows system error codes that the handle and the platforms name.
+inline constexpr std::uint32_t osErrorAccessDenied = 5;
+// The device errors run from a write-protected medium to a general failure.
+inline constexpr std::uint32_t osErrorWriteProtect = 19;
+inline constexpr std::uint32_t osErrorGenFailure = 31;
+inline constexpr std::uint32_t osErrorSharingViolation = 32;
+
 // Process start-up: must run before any other call of this interface.
 void osStartUp();
 

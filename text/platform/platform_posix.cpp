@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr std::uint32_t errorGenFailure = 31;
-constexpr std::uint32_t errorSharingViolation = 32;
-constexpr std::uint32_t errorAccessDenied = 5;
-
 // errno values as the Windows system error codes for the same condition.
 // clang-format off
 constexpr std::pair<int, std::uint32_t> windowsCodes[] = {
@@ -68,7 +64,7 @@ void failFromErrno()
     for (const auto& [number, code] : windowsCodes)
         if (number == errno)
             return fail(code);
-    fail(errorGenFailure);
+    fail(osErrorGenFailure);
 }
 
 // What the other platform's share mode 0 gives: an exclusive hold on the
@@ -78,7 +74,7 @@ bool holdExclusively(int descriptor)
     if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
         return true;
     ::close(descriptor);
-    fail(errorSharingViolation);
+    fail(osErrorSharingViolation);
     return false;
 }
 
@@ -289,7 +285,7 @@ OsFile osOpenRead(const char* name)
     struct stat status {};
     if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
         ::close(descriptor);
-        fail(errorAccessDenied);
+        fail(osErrorAccessDenied);
         return noOsFile;
     }
     return holdExclusively(descriptor) ? descriptor : noOsFile;
@@ -311,7 +307,7 @@ OsFile osCreateWrite(const char* name)
     const bool known = ::fstat(descriptor, &status) == 0;
     if (known && isReadOnly(status, created)) {
         ::close(descriptor);
-        fail(errorAccessDenied);
+        fail(osErrorAccessDenied);
         return noOsFile;
     }
     if (known && S_ISREG(status.st_mode) && status.st_size > 0 && ::ftruncate(descriptor, 0) != 0) {
