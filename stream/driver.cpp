@@ -1,4 +1,4 @@
-#include "console_buffer.h"
+#include "process_start.h"
 #include "vecdouble_stream.h"
 
 #include <iostream>
@@ -22,7 +22,7 @@ void doubleStep()
 
 int main()
 {
-    installConsoleBuffer();
+    startProcess();
 
     std::cout << "Programma C++ di Input/Output da/su file \n";
     std::cout << "*** a - lettura dei dati dal file di input \n";

@@ -27,7 +27,3 @@ private:
     bool lineBuffered;
     char buffer[bufferSize];
 };
-
-// The program's first call: readies the process for its console and files
-// and puts a ConsoleBuffer on standard output under std::cout.
-void installConsoleBuffer();

@@ -3,9 +3,6 @@
 #include "platform.h"
 #include "write_all.h"
 
-#include <iostream>
-#include <new>
-
 ConsoleBuffer::ConsoleBuffer(int file) : file(file), lineBuffered(osIsTerminal(file))
 {
     // Line by line, the put area ends at the next byte, so that each byte passes through overflow.
@@ -44,13 +41,4 @@ bool ConsoleBuffer::writeOut()
     }
     setp(buffer, lineBuffered ? buffer : buffer + bufferSize);
     return true;
-}
-
-void installConsoleBuffer()
-{
-    osStartUp();
-    // Never destroyed: the library flushes std::cout as the program ends,
-    // after the program's own static objects are gone.
-    alignas(ConsoleBuffer) static unsigned char storage[sizeof(ConsoleBuffer)];
-    std::cout.rdbuf(new (storage) ConsoleBuffer(osStandardOutput()));
 }

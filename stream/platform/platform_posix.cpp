@@ -11,27 +11,38 @@
 
 namespace {
 
-// What the other platform's sharing rules give: a run of vecdouble-text, which
-// holds its files exclusively, keeps this program out, and the reverse; runs
-// of this program share a file with each other. A file system without locks
-// goes without.
+// Takes what the other platform's sharing rules give, a shared hold on the
+// file; false when a run of vecdouble-text, which holds its files
+// exclusively, has it. Runs of this program share a file with each other,
+// and keep vecdouble-text out. A file system without locks goes without.
 bool holdShared(int descriptor)
 {
-    if (::flock(descriptor, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK)
-        return true;
+    return ::flock(descriptor, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+// Closes a descriptor that an open refuses after all.
+int refuse(int descriptor)
+{
     ::close(descriptor);
-    return false;
+    return -1;
+}
+
+// The system call that call makes, made again while a signal interrupts it.
+template <typename Call>
+auto uninterrupted(Call call)
+{
+    decltype(call()) result;
+    do
+        result = call();
+    while (result < 0 && errno == EINTR);
+    return result;
 }
 
 // A descriptor that the caller made non-blocking refuses bytes while it is full.
 bool waitUntilWritable(int descriptor)
 {
     pollfd writable{descriptor, POLLOUT, 0};
-    int ready;
-    do
-        ready = ::poll(&writable, 1, -1);
-    while (ready < 0 && errno == EINTR);
-    return ready > 0;
+    return uninterrupted([&] { return ::poll(&writable, 1, -1); }) > 0;
 }
 
 // Opens the file for writing, creating it if it is missing; created tells
@@ -81,9 +92,9 @@ bool osIsTerminal(int file)
 int osOpenRead(const char* name)
 {
     const int descriptor = ::open(name, O_RDONLY, 0664);
-    if (descriptor < 0 || !holdShared(descriptor))
+    if (descriptor < 0)
         return -1;
-    return descriptor;
+    return holdShared(descriptor) ? descriptor : refuse(descriptor);
 }
 
 int osCreateWrite(const char* name)
@@ -92,35 +103,30 @@ int osCreateWrite(const char* name)
     // the file as it was.
     bool created = false;
     const int descriptor = openToWrite(name, created);
-    if (descriptor < 0 || !holdShared(descriptor))
+    if (descriptor < 0)
         return -1;
+    if (!holdShared(descriptor))
+        return refuse(descriptor);
     struct stat status {};
     const bool known = ::fstat(descriptor, &status) == 0;
-    const bool refused = known && isReadOnly(status, created);
-    if (refused || (known && S_ISREG(status.st_mode) && status.st_size > 0 &&
-                    ::ftruncate(descriptor, 0) != 0)) {
-        ::close(descriptor);
-        return -1;
-    }
+    if (known && isReadOnly(status, created))
+        return refuse(descriptor);
+    if (known && S_ISREG(status.st_mode) && status.st_size > 0 && ::ftruncate(descriptor, 0) != 0)
+        return refuse(descriptor);
     return descriptor;
 }
 
 std::ptrdiff_t osRead(int file, char* buffer, std::size_t size)
 {
-    ssize_t count;
-    do
-        count = ::read(file, buffer, size);
-    while (count < 0 && errno == EINTR);
-    return count;
+    return uninterrupted([&] { return ::read(file, buffer, size); });
 }
 
 std::ptrdiff_t osWrite(int file, const char* bytes, std::size_t size)
 {
     ssize_t written;
     do
-        written = ::write(file, bytes, size);
-    while (written < 0 && (errno == EINTR ||
-                           ((errno == EAGAIN || errno == EWOULDBLOCK) && waitUntilWritable(file))));
+        written = uninterrupted([&] { return ::write(file, bytes, size); });
+    while (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitUntilWritable(file));
     return written;
 }
 

@@ -42,24 +42,12 @@ std::string temporaryDirectory()
     return directory != nullptr && *directory != '\0' ? directory : "/tmp";
 }
 
-// TMPDIR, unless a folder on its way shuts other users out, as a private
-// home does: then /tmp, where the unprivileged cases' user can reach its files.
-std::string reachableTemporaryDirectory()
-{
-    std::string directory = temporaryDirectory();
-    for (fs::path folder = fs::absolute(directory); folder != folder.root_path();
-         folder = folder.parent_path()) {
-        struct stat status {};
-        if (::stat(folder.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0)
-            return "/tmp";
-    }
-    return directory;
-}
-
+// Where the unprivileged cases' user can reach its files, as the build
+// chose it (tests/CMakeLists.txt).
 std::string scratchPattern(const char* name, bool reachable = false)
 {
-    return (reachable ? reachableTemporaryDirectory() : temporaryDirectory()) + "/" + name +
-           "-XXXXXX";
+    return (reachable ? std::string(VECDOUBLE_REACHABLE_TMPDIR) : temporaryDirectory()) + "/" +
+           name + "-XXXXXX";
 }
 
 void writeFile(const fs::path& path, const std::string& bytes, mode_t mode)
@@ -544,15 +532,15 @@ Outcome run(const std::string& program, const Setup& setup)
                                        : readFile(consolePath);
     outcome.errors = readFile(errorsPath);
     const fs::path output = work / "output.txt";
-    const auto status_ = fs::symlink_status(output);
-    if (fs::is_symlink(status_)) {
+    const auto outputStatus = fs::symlink_status(output);
+    if (fs::is_symlink(outputStatus)) {
         outcome.output = Entry::LinkToDevFull;
-    } else if (fs::is_directory(status_)) {
+    } else if (fs::is_directory(outputStatus)) {
         outcome.output = Entry::Directory;
-    } else if (fs::exists(status_)) {
+    } else if (fs::exists(outputStatus)) {
         outcome.output = Entry::File;
         outcome.outputBytes = readStart(output);
-        outcome.outputMode = static_cast<mode_t>(status_.permissions()) & 07777;
+        outcome.outputMode = static_cast<mode_t>(outputStatus.permissions()) & 07777;
     }
     for (const auto& entry : fs::directory_iterator(work)) {
         const auto name = entry.path().filename().string();

@@ -2,6 +2,9 @@
 
 namespace {
 
+// Above every base: what digitValue gives a byte that is no digit at all.
+constexpr int notADigit = 16;
+
 int digitValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -10,7 +13,7 @@ int digitValue(char c)
         return c - 'A' + 10;
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
-    return 99;
+    return notADigit;
 }
 
 }  // namespace

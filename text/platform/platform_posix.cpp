@@ -58,24 +58,47 @@ void fail(std::uint32_t code)
     lastError = code;
 }
 
+// On the fault path. The Windows code of an errno value.
+std::uint32_t windowsCode(int number)
+{
+    for (const auto& [known, code] : windowsCodes)
+        if (known == number)
+            return code;
+    return osErrorGenFailure;
+}
+
 // On the fault path.
 void failFromErrno()
 {
-    for (const auto& [number, code] : windowsCodes)
-        if (number == errno)
-            return fail(code);
-    fail(osErrorGenFailure);
+    fail(windowsCode(errno));
 }
 
-// What the other platform's share mode 0 gives: an exclusive hold on the
-// file for as long as it is open. A file system without locks goes without.
+// Closes a descriptor that an open refuses after all, and reports code.
+OsFile refuse(int descriptor, std::uint32_t code)
+{
+    ::close(descriptor);
+    fail(code);
+    return noOsFile;
+}
+
+// Takes what the other platform's share mode 0 gives, an exclusive hold on
+// the file for as long as it is open; false when another run holds it. A
+// file system without locks goes without.
 bool holdExclusively(int descriptor)
 {
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
-        return true;
-    ::close(descriptor);
-    fail(osErrorSharingViolation);
-    return false;
+    return ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+// On the fault path. The system call that call makes, made again while a
+// signal interrupts it.
+template <typename Call>
+auto uninterrupted(Call call)
+{
+    decltype(call()) result;
+    do
+        result = call();
+    while (result < 0 && errno == EINTR);
+    return result;
 }
 
 // On the fault path. A descriptor that the caller made non-blocking refuses bytes
@@ -83,11 +106,7 @@ bool holdExclusively(int descriptor)
 bool waitUntilWritable(int descriptor)
 {
     pollfd writable{descriptor, POLLOUT, 0};
-    int ready;
-    do
-        ready = ::poll(&writable, 1, -1);
-    while (ready < 0 && errno == EINTR);
-    return ready > 0;
+    return uninterrupted([&] { return ::poll(&writable, 1, -1); }) > 0;
 }
 
 std::uintptr_t loadBias;
@@ -283,12 +302,11 @@ OsFile osOpenRead(const char* name)
         return noOsFile;
     }
     struct stat status {};
-    if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
-        ::close(descriptor);
-        fail(osErrorAccessDenied);
-        return noOsFile;
-    }
-    return holdExclusively(descriptor) ? descriptor : noOsFile;
+    if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode))
+        return refuse(descriptor, osErrorAccessDenied);
+    if (!holdExclusively(descriptor))
+        return refuse(descriptor, osErrorSharingViolation);
+    return descriptor;
 }
 
 OsFile osCreateWrite(const char* name)
@@ -302,28 +320,19 @@ OsFile osCreateWrite(const char* name)
         return noOsFile;
     }
     if (!holdExclusively(descriptor))
-        return noOsFile;
+        return refuse(descriptor, osErrorSharingViolation);
     struct stat status {};
     const bool known = ::fstat(descriptor, &status) == 0;
-    if (known && isReadOnly(status, created)) {
-        ::close(descriptor);
-        fail(osErrorAccessDenied);
-        return noOsFile;
-    }
-    if (known && S_ISREG(status.st_mode) && status.st_size > 0 && ::ftruncate(descriptor, 0) != 0) {
-        failFromErrno();
-        ::close(descriptor);
-        return noOsFile;
-    }
+    if (known && isReadOnly(status, created))
+        return refuse(descriptor, osErrorAccessDenied);
+    if (known && S_ISREG(status.st_mode) && status.st_size > 0 && ::ftruncate(descriptor, 0) != 0)
+        return refuse(descriptor, windowsCode(errno));
     return descriptor;
 }
 
 bool osRead(OsFile file, char* buffer, std::uint32_t size, std::uint32_t& count)
 {
-    ssize_t result;
-    do
-        result = ::read(static_cast<int>(file), buffer, size);
-    while (result < 0 && errno == EINTR);
+    const ssize_t result = uninterrupted([&] { return ::read(static_cast<int>(file), buffer, size); });
     if (result < 0) {
         failFromErrno();
         count = 0;
@@ -338,9 +347,8 @@ bool osWrite(OsFile file, const char* bytes, std::uint32_t size, std::uint32_t& 
     count = 0;
     while (count < size) {
         const int descriptor = static_cast<int>(file);
-        const ssize_t result = ::write(descriptor, bytes + count, size - count);
-        if (result < 0 && errno == EINTR)
-            continue;
+        const ssize_t result =
+            uninterrupted([&] { return ::write(descriptor, bytes + count, size - count); });
         if (result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
             waitUntilWritable(descriptor))
             continue;
