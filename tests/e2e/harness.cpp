@@ -384,31 +384,40 @@ std::string commandLine(const std::string& program, const Setup& setup)
     return line;
 }
 
-Outcome run(const std::string& program, const Setup& setup)
-{
-    if (!setup.fault.call.empty()) {
-        Setup injected = setup;
-        const auto wrapper = injection(program, setup);
-        injected.wrapper.insert(injected.wrapper.begin(), wrapper.begin(), wrapper.end());
-        injected.fault = {};
-        return run(program, injected);
-    }
+namespace {
 
+// A fresh scratch folder: ROOT holds the program's copy and the captured
+// console and errors, ROOT/work is the program's current folder, laid out
+// with input.txt and output.txt as the setup asks.
+struct Scratch {
+    fs::path root;
+    fs::path work;
+};
+
+Scratch makeScratch(const Setup& setup)
+{
     std::string pattern = scratchPattern("vecdouble-e2e", setup.unprivileged);
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("mkdtemp failed");
-    const fs::path root = pattern;
-    const fs::path work = root / "work";
-    fs::permissions(root, static_cast<fs::perms>(0755));
-    fs::create_directory(work);
+    Scratch scratch{pattern, fs::path(pattern) / "work"};
+    fs::permissions(scratch.root, static_cast<fs::perms>(0755));
+    fs::create_directory(scratch.work);
 
-    place(work / "input.txt", setup.input, setup.inputBytes, setup.inputMode);
+    place(scratch.work / "input.txt", setup.input, setup.inputBytes, setup.inputMode);
     if (setup.input == Entry::File && setup.inputLength > setup.inputBytes.size())
-        fs::resize_file(work / "input.txt", setup.inputLength);
-    place(work / "output.txt", setup.output, setup.outputBytes, setup.outputMode);
+        fs::resize_file(scratch.work / "input.txt", setup.inputLength);
+    place(scratch.work / "output.txt", setup.output, setup.outputBytes, setup.outputMode);
     if (setup.output == Entry::File && setup.outputLength > setup.outputBytes.size())
-        fs::resize_file(work / "output.txt", setup.outputLength);
+        fs::resize_file(scratch.work / "output.txt", setup.outputLength);
+    fs::permissions(scratch.work, static_cast<fs::perms>(setup.directoryMode));
+    return scratch;
+}
 
+// The words that start the run: the setup's wrapper, the unprivileged
+// user's setpriv, the holder of a file, the runner and the program.
+std::vector<std::string> fullCommand(const std::string& program, const Setup& setup,
+                                     const Scratch& scratch)
+{
     std::vector<std::string> command = setup.wrapper;
     std::vector<std::string> holder;
     if (setup.hold != Hold::None && windowsPrograms)
@@ -420,14 +429,13 @@ Outcome run(const std::string& program, const Setup& setup)
     std::string binary = program;
     const char* const configuredRunner = VECDOUBLE_RUNNER;
     std::string runner = configuredRunner;
-    fs::permissions(work, static_cast<fs::perms>(setup.directoryMode));
     if (setup.unprivileged) {
         // Where the user can reach them, whatever the checkout's folder lets it reach.
-        binary = (root / fs::path(program).filename()).string();
+        binary = (scratch.root / fs::path(program).filename()).string();
         fs::copy_file(program, binary);
         fs::permissions(binary, static_cast<fs::perms>(0755));
         if (!runner.empty()) {
-            const std::string copied = (root / fs::path(runner).filename()).string();
+            const std::string copied = (scratch.root / fs::path(runner).filename()).string();
             fs::copy_file(runner, copied);
             fs::permissions(copied, static_cast<fs::perms>(0755));
             runner = copied;
@@ -448,59 +456,50 @@ Outcome run(const std::string& program, const Setup& setup)
         command.insert(command.end(), started.begin(), started.end());
     }
     command.insert(command.end(), setup.arguments.begin(), setup.arguments.end());
-    std::vector<char*> argv;
-    argv.reserve(command.size() + 1);
-    for (auto& word : command)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    return command;
+}
 
-    const fs::path consolePath = root / "console";
-    const fs::path errorsPath = root / "errors";
-    const int errors = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int console = -1;
+// The standard output the program gets: a descriptor, -1 for none, and for
+// a terminal or a pipe the live console whose other end the harness reads.
+struct StandardOutput {
+    int descriptor = -1;
     LiveConsole live;
-    switch (setup.console) {
+};
+
+StandardOutput openStandardOutput(Console kind, const fs::path& consolePath)
+{
+    StandardOutput output;
+    switch (kind) {
     case Console::File:
-        console = ::open(consolePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        output.descriptor = ::open(consolePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         break;
-    case Console::DevFull: console = ::open("/dev/full", O_WRONLY); break;
+    case Console::DevFull: output.descriptor = ::open("/dev/full", O_WRONLY); break;
     case Console::ReaderGone: {
         int ends[2];
         if (::pipe(ends) != 0)
             throw std::runtime_error("pipe failed");
         ::close(ends[0]);
-        console = ends[1];
+        output.descriptor = ends[1];
         break;
     }
-    case Console::Terminal:
-        live = openTerminal();
-        console = live.program;
-        break;
-    case Console::Pipe:
-        live = openPipe();
-        console = live.program;
-        break;
-    case Console::NonBlockingFullPipe:
-        live = openFullPipe();
-        console = live.program;
-        break;
+    case Console::Terminal: output.live = openTerminal(); break;
+    case Console::Pipe: output.live = openPipe(); break;
+    case Console::NonBlockingFullPipe: output.live = openFullPipe(); break;
     case Console::Closed: break;
     }
+    if (output.live.program >= 0)
+        output.descriptor = output.live.program;
+    return output;
+}
 
-    const int handedFlags = console >= 0 ? ::fcntl(console, F_GETFL) : 0;
-    const pid_t child = ::fork();
-    if (child == 0)
-        startChild(work, setup, console, errors, argv.data());
-    // The end a live console's program writes to stays open here, for its flags and its buffer.
-    if (console >= 0 && live.program < 0)
-        ::close(console);
-    ::close(errors);
-
-    Outcome outcome;
-    InputFeed input{work / "input.txt", setup.inputPieces};
+// Waits for the program, killing it past the time limit, while it feeds a
+// FIFO input.txt and reads a live console; returns the wait status.
+int await(pid_t child, const Setup& setup, const Scratch& scratch, const fs::path& consolePath,
+          StandardOutput& output, std::string& liveBytes, Outcome& outcome)
+{
+    InputFeed input{scratch.work / "input.txt", setup.inputPieces};
     if (setup.input != Entry::Fifo)
         input.next = input.pieces.size() + 1;
-    std::string liveBytes;
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + timeLimit;
     while (::waitpid(child, &status, WNOHANG) == 0) {
@@ -509,28 +508,20 @@ Outcome run(const std::string& program, const Setup& setup)
             ::waitpid(child, &status, 0);
             break;
         }
-        if (live.reader >= 0)
-            drain(live, liveBytes, setup.console == Console::NonBlockingFullPipe);
+        if (output.live.reader >= 0)
+            drain(output.live, liveBytes, setup.console == Console::NonBlockingFullPipe);
         if (!input.done())
             feed(input, child, consolePath, outcome);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (input.writer >= 0 && !input.done())
         ::close(input.writer);
-    if (live.reader >= 0) {
-        drain(live, liveBytes, false);
-        outcome.consoleFlagsKept = ::fcntl(live.program, F_GETFL) == handedFlags;
-        ::close(live.program);
-        ::close(live.reader);
-    }
-    if (WIFEXITED(status))
-        outcome.exitStatus = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        outcome.signal = WTERMSIG(status);
+    return status;
+}
 
-    outcome.console = live.reader >= 0 ? liveBytes.substr(std::min(live.filler, liveBytes.size()))
-                                       : readFile(consolePath);
-    outcome.errors = readFile(errorsPath);
+// What the run left in its folder: output.txt and any other file.
+void lookAtTheFolder(const fs::path& work, Outcome& outcome)
+{
     const fs::path output = work / "output.txt";
     const auto outputStatus = fs::symlink_status(output);
     if (fs::is_symlink(outputStatus)) {
@@ -547,10 +538,63 @@ Outcome run(const std::string& program, const Setup& setup)
         if (name != "input.txt" && name != "output.txt")
             outcome.leftovers.push_back(name);
     }
+}
+
+}  // namespace
+
+Outcome run(const std::string& program, const Setup& setup)
+{
+    if (!setup.fault.call.empty()) {
+        Setup injected = setup;
+        const auto wrapper = injection(program, setup);
+        injected.wrapper.insert(injected.wrapper.begin(), wrapper.begin(), wrapper.end());
+        injected.fault = {};
+        return run(program, injected);
+    }
+
+    const Scratch scratch = makeScratch(setup);
+    std::vector<std::string> command = fullCommand(program, setup, scratch);
+    std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
+    for (auto& word : command)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    const fs::path consolePath = scratch.root / "console";
+    const fs::path errorsPath = scratch.root / "errors";
+    const int errors = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    StandardOutput output = openStandardOutput(setup.console, consolePath);
+    const int handedFlags = output.descriptor >= 0 ? ::fcntl(output.descriptor, F_GETFL) : 0;
+    const pid_t child = ::fork();
+    if (child == 0)
+        startChild(scratch.work, setup, output.descriptor, errors, argv.data());
+    // The end a live console's program writes to stays open here, for its flags and its buffer.
+    if (output.descriptor >= 0 && output.live.program < 0)
+        ::close(output.descriptor);
+    ::close(errors);
+
+    Outcome outcome;
+    std::string liveBytes;
+    const int status = await(child, setup, scratch, consolePath, output, liveBytes, outcome);
+    LiveConsole& live = output.live;
+    if (live.reader >= 0) {
+        drain(live, liveBytes, false);
+        outcome.consoleFlagsKept = ::fcntl(live.program, F_GETFL) == handedFlags;
+        ::close(live.program);
+        ::close(live.reader);
+    }
+    if (WIFEXITED(status))
+        outcome.exitStatus = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        outcome.signal = WTERMSIG(status);
+    outcome.console = live.reader >= 0 ? liveBytes.substr(std::min(live.filler, liveBytes.size()))
+                                       : readFile(consolePath);
+    outcome.errors = readFile(errorsPath);
+    lookAtTheFolder(scratch.work, outcome);
 
     std::error_code ignored;
-    fs::permissions(work, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(root, ignored);
+    fs::permissions(scratch.work, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(scratch.root, ignored);
     return outcome;
 }
 

@@ -8,25 +8,27 @@ set -eu
 build=$(cd "$1" && pwd)
 source=$(cd "$(dirname "$0")/../.." && pwd)
 runner=$source/cmake/wine-run.sh
-zip=$build/packages/vecdouble-1.0.0-win32.zip
-symbols=$build/packages/vecdouble-1.0.0-win32-symbols.zip
+version=$(sed -n 's/^  VERSION \([0-9.]*\)$/\1/p' "$source/CMakeLists.txt")
+name=vecdouble-$version-win32
+zip=$build/packages/$name.zip
+symbols=$build/packages/$name-symbols.zip
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vecdouble-zip-XXXXXX")
 # A Wine prefix of this check's own, whose server it stops at the end.
 export VECDOUBLE_WINE_DIR=$scratch/wine
 trap 'bash "$(dirname "$runner")/../tests/windows/wine_prefixes.sh" stop "$VECDOUBLE_WINE_DIR"; rm -rf "$scratch"' EXIT
 
 held=$(unzip -Z1 "$zip" | sort)
-expected='vecdouble-1.0.0-win32/LICENSE.txt
-vecdouble-1.0.0-win32/README.txt
-vecdouble-1.0.0-win32/input.txt
-vecdouble-1.0.0-win32/vecdouble-stream.exe
-vecdouble-1.0.0-win32/vecdouble-text.exe'
+expected="$name/LICENSE.txt
+$name/README.txt
+$name/input.txt
+$name/vecdouble-stream.exe
+$name/vecdouble-text.exe"
 if [ "$held" != "$expected" ]; then
   printf 'the zip holds:\n%s\nexpected:\n%s\n' "$held" "$expected"
   exit 1
 fi
 unzip -q "$zip" -d "$scratch"
-folder=$scratch/vecdouble-1.0.0-win32
+folder=$scratch/$name
 for program in vecdouble-stream.exe vecdouble-text.exe; do
   characteristics=$(i686-w64-mingw32-objdump -p "$folder/$program")
   for flag in DYNAMIC_BASE NX_COMPAT; do
@@ -46,7 +48,7 @@ done
 
 # As at a prompt: into the folder, then the program by its name.
 prompt() {
-  (cd "$scratch" && "$runner" cmd /c "cd /d vecdouble-1.0.0-win32 && $1 & echo ERRORLEVEL=%ERRORLEVEL%") |
+  (cd "$scratch" && "$runner" cmd /c "cd /d $name && $1 & echo ERRORLEVEL=%ERRORLEVEL%") |
     tr -d '\r'
 }
 prompt vecdouble-stream.exe >"$scratch/stream-console"

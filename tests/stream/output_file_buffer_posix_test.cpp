@@ -1,6 +1,7 @@
 // The output buffer's failures that only this platform's devices and
 // limits can produce.
 
+#include "../file_size_limit.h"
 #include "output_file_buffer.h"
 #include "output_file_buffer_fixture.h"
 
@@ -39,20 +40,16 @@ TEST_F(OutputFileBufferTest, RefusedOpenAndFailedCloseAreReported)
 // accepted stays in the file.
 TEST_F(OutputFileBufferTest, PartialWriteOutKeepsWhatWasAccepted)
 {
-    const auto previous = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit limited = saved;
-    limited.rlim_cur = 5;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-
-    OutputFileBuffer file;
-    const bool opened = file.open(path.c_str());
-    std::ostream(&file) << "0123456789";
-    const bool closed = file.close();
-
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, previous);
+    bool opened = false;
+    bool closed = false;
+    {
+        const FileSizeLimit limit(5);
+        ASSERT_TRUE(limit);
+        OutputFileBuffer file;
+        opened = file.open(path.c_str());
+        std::ostream(&file) << "0123456789";
+        closed = file.close();
+    }
     ASSERT_TRUE(opened);
     EXPECT_FALSE(closed);
     EXPECT_EQ(contents(), "01234");

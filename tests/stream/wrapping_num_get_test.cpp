@@ -86,26 +86,35 @@ TEST_P(WrappingExtraction, StoresTheSlotsAndLeavesTheRest)
 INSTANTIATE_TEST_SUITE_P(Cases, WrappingExtraction, testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The flags one extraction leaves, by what follows the number or stands in its place.
+struct FlagCase {
+    const char* name;
+    const char* content;
+    std::int32_t value;
+    bool eof;
+    bool fail;
+};
+
+// clang-format off
+const FlagCase flagCases[] = {
+    // The end after digits is met only by the next read.
+    {"LastDigitAtEnd", "5", 5, false, false},
+    {"SignAtEnd", "- ", 0, true, true},
+    {"NotADigit", "x", 0, false, true},
+};
+// clang-format on
+
 TEST(WrappingExtraction, FlagsFollowTheEndOfInput)
 {
-    std::int32_t value = 0;
-    std::istringstream lastDigitAtEnd("5");
-    lastDigitAtEnd.imbue(inputLocale());
-    lastDigitAtEnd >> value;
-    EXPECT_EQ(value, 5);
-    EXPECT_TRUE(lastDigitAtEnd.good()) << "the end after digits is only met by the next read";
-
-    std::istringstream signAtEnd("- ");
-    signAtEnd.imbue(inputLocale());
-    signAtEnd >> value;
-    EXPECT_TRUE(signAtEnd.eof());
-    EXPECT_TRUE(signAtEnd.fail());
-
-    std::istringstream notADigit("x");
-    notADigit.imbue(inputLocale());
-    notADigit >> value;
-    EXPECT_FALSE(notADigit.eof());
-    EXPECT_TRUE(notADigit.fail());
+    for (const auto& c : flagCases) {
+        std::istringstream input(c.content);
+        input.imbue(inputLocale());
+        std::int32_t value = -1;
+        input >> value;
+        EXPECT_EQ(value, c.value) << c.name;
+        EXPECT_EQ(input.eof(), c.eof) << c.name;
+        EXPECT_EQ(input.fail(), c.fail) << c.name;
+    }
 }
 
 }  // namespace

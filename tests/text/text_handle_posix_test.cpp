@@ -1,6 +1,7 @@
 // The handle's failures that only this platform's devices and limits can
 // produce: a full device, a file size limit, a lock, the open files limit.
 
+#include "../file_size_limit.h"
 #include "text_handle_fixture.h"
 
 #include <gtest/gtest.h>
@@ -36,18 +37,14 @@ TEST_F(TextHandleTest, FailedWriteOutsGive101)
 
 TEST_F(TextHandleTest, ShortWriteOutGives101)
 {
-    const auto previous = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit limited = saved;
-    limited.rlim_cur = 4;
     const int file = ::open(path("short").c_str(), O_WRONLY | O_CREAT, 0644);
     TextHandle text = writingHandle(file, true);
     writeString(text, "123456");
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    writeLineEnd(text);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, previous);
+    {
+        const FileSizeLimit limit(4);
+        ASSERT_TRUE(limit);
+        writeLineEnd(text);
+    }
     ::close(file);
     EXPECT_EQ(ioResult, 101);
     EXPECT_EQ(fs::file_size(path("short")), 4U);

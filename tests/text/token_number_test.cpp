@@ -29,6 +29,10 @@ const Case cases[] = {
     {"%11111111111111111111111111111111", -1},
     {"", std::nullopt}, {"2147483648", std::nullopt}, {"-2147483649", std::nullopt},
     {"99999999999999999999", std::nullopt}, {"$100000000", std::nullopt},
+    // Past 2^64, where a magnitude checked only at the end would wrap back into range.
+    {"18446744073709551616", std::nullopt}, {"18446744073709551617", std::nullopt},
+    {"$10000000000000000", std::nullopt}, {"$10000000000000001", std::nullopt},
+    {"%10000000000000000000000000000000000000000000000000000000000000000", std::nullopt},
     {"%111111111111111111111111111111111", std::nullopt},
     {"0x1F", std::nullopt}, {"&17", std::nullopt}, {"1e3", std::nullopt}, {"1.0", std::nullopt},
     {"12abc", std::nullopt}, {"x", std::nullopt}, {"+", std::nullopt}, {"-", std::nullopt},
@@ -41,14 +45,22 @@ const Case cases[] = {
 
 class TokenToInteger : public testing::TestWithParam<Case> {};
 
+// The token alone, and again as the first bytes of a longer buffer, whose
+// bytes after the token's length the conversion must not look at: digits
+// that would change the value, a letter that would refuse it.
 TEST_P(TokenToInteger, ConvertsOrRefuses)
 {
     const Case& c = GetParam();
-    std::int32_t value = 12345;
-    const bool converted = tokenToInteger(c.token, value);
-    ASSERT_EQ(converted, c.value.has_value());
-    if (converted) {
-        EXPECT_EQ(value, *c.value);
+    const std::string token = c.token;
+    for (const char* after : {"", "9", "x"}) {
+        const std::string buffer = token + after;
+        std::int32_t value = 12345;
+        const bool converted =
+            tokenToInteger(std::string_view(buffer).substr(0, token.size()), value);
+        ASSERT_EQ(converted, c.value.has_value()) << "followed by \"" << after << '"';
+        if (converted) {
+            EXPECT_EQ(value, *c.value) << "followed by \"" << after << '"';
+        }
     }
 }
 

@@ -35,10 +35,10 @@ case $action in
       fi
     }
     # A server removes its socket as it ends; the prefix goes after it.
-    for action in -k -w; do
+    for server_action in -k -w; do
       for own in "$dir"/*/; do
         if [ -d "$own/prefix" ]; then
-          server "$own" "$action" 2>/dev/null || true
+          server "$own" "$server_action" 2>/dev/null || true
         fi
       done
     done

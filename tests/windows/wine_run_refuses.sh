@@ -6,7 +6,7 @@ set -u
 runner=$1 program=$2
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vecdouble-wine-run-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-failures=0
+failures=0 checked=0
 
 long=$(printf 'x%.0s' $(seq 250))
 for name in 'what?' 'pipe|name' 'quote"d' 'trailing.' "$long"; do
@@ -15,6 +15,7 @@ for name in 'what?' 'pipe|name' 'quote"d' 'trailing.' "$long"; do
   printf '1 2 3 4 5\n' >"$folder/input.txt"
   (cd "$folder" && "$runner" "$program" >"$scratch/out" 2>"$scratch/err")
   status=$?
+  checked=$((checked + 1))
   lines=$(wc -l <"$scratch/err")
   if [ "$status" -ne 125 ] || [ "$lines" -ne 1 ] || [ -s "$scratch/out" ] \
       || ! grep -q '^wine-run.sh: ' "$scratch/err" || [ -e "$folder/output.txt" ]; then
@@ -27,10 +28,11 @@ done
 plain=$scratch/plain
 mkdir -p "$plain"
 printf '1 2 3 4 5\n' >"$plain/input.txt"
+checked=$((checked + 1))
 if ! (cd "$plain" && "$runner" "$program" >/dev/null 2>&1) || [ ! -s "$plain/output.txt" ]; then
   echo "FAILED plain folder: the program did not run there" >&2
   failures=$((failures + 1))
 fi
 
-echo "$((6 - failures)) passed, $failures failed"
+echo "$((checked - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]

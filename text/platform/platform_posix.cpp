@@ -332,7 +332,8 @@ OsFile osCreateWrite(const char* name)
 
 bool osRead(OsFile file, char* buffer, std::uint32_t size, std::uint32_t& count)
 {
-    const ssize_t result = uninterrupted([&] { return ::read(static_cast<int>(file), buffer, size); });
+    const ssize_t result =
+        uninterrupted([&] { return ::read(static_cast<int>(file), buffer, size); });
     if (result < 0) {
         failFromErrno();
         count = 0;
