@@ -7,7 +7,7 @@
 set -eu
 build=$(cd "$1" && pwd)
 source=$(cd "$(dirname "$0")/../.." && pwd)
-version=$(sed -n 's/^  VERSION \([0-9.]*\)$/\1/p' "$source/CMakeLists.txt")
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
 name=vecdouble-$version-linux-x86_64
 archive=$build/packages/$name.tar.gz
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vecdouble-archive-XXXXXX")

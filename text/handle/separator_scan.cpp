@@ -29,7 +29,8 @@ unsigned separatorBits(__m128i separators)
 }
 
 // Sixteen bytes a step: 10 % faster than the word path on 256 MiB of mixed
-// separators (median of 11 paired runs); wider steps gain nothing more.
+// separators (median of 11 paired runs). A 64-byte step takes a fifth fewer
+// instructions there but no less time, reading being the cost.
 const char* skipBlocks(const char* next, const char* last)
 {
     constexpr unsigned allSeparators = 0xFFFF;
