@@ -320,4 +320,39 @@ TEST(ReportLocations, NameTheRoutinesThatRanTheFailingCalls)
         ElementsAre(HasSubstr("failingStep"), HasSubstr("probeDriver"), HasSubstr("startProgram")));
 }
 
+// Every statement has a check of its own: the report of each failing
+// statement of a step names a place of its own in that step, after the same
+// call of the step.
+#if !defined(VECDOUBLE_WINDOWS_PROGRAMS)
+TEST(ReportLocations, EachStatementOfAStepHasACheckOfItsOwn)
+{
+    struct Statement {
+        const char* name;
+        e2e::Setup setup;
+    };
+    const Statement readStatements[] = {
+        {"open", {.input = e2e::Entry::Missing}},
+        {"read", {.inputBytes = "x 2 3 4 5"}},
+        {"echo", {.fault = {.call = "write", .occurrence = 3}}},
+    };
+    std::vector<std::uint32_t> locations;
+    std::vector<std::uint32_t> callers;
+    for (const auto& statement : readStatements) {
+        const auto outcome = e2e::run(VECDOUBLE_TEXT, statement.setup);
+        const auto at = outcome.console.find("Runtime error");
+        ASSERT_NE(at, std::string::npos) << statement.name;
+        const auto report = e2e::parseReport(outcome.console.substr(at));
+        ASSERT_TRUE(report) << statement.name;
+        ASSERT_EQ(report->chain.size(), 2U) << statement.name;
+        locations.push_back(report->location);
+        callers.push_back(report->chain[0]);
+    }
+    for (std::size_t i = 0; i < locations.size(); ++i)
+        for (std::size_t j = i + 1; j < locations.size(); ++j)
+            EXPECT_NE(locations[i], locations[j])
+                << readStatements[i].name << " and " << readStatements[j].name;
+    EXPECT_THAT(callers, testing::Each(callers.front()));
+}
+#endif
+
 }  // namespace

@@ -74,6 +74,9 @@ std::string readStart(const fs::path& path)
     return start;
 }
 
+// What a link to a missing file names, beside the link.
+constexpr const char* linkTarget = "target.txt";
+
 void place(const fs::path& path, Entry entry, const std::string& bytes, mode_t mode)
 {
     switch (entry) {
@@ -81,6 +84,7 @@ void place(const fs::path& path, Entry entry, const std::string& bytes, mode_t m
     case Entry::File: writeFile(path, bytes, mode); break;
     case Entry::Directory: fs::create_directory(path); break;
     case Entry::LinkToDevFull: fs::create_symlink("/dev/full", path); break;
+    case Entry::LinkToMissing: fs::create_symlink(linkTarget, path); break;
     case Entry::Fifo: ::mkfifo(path.c_str(), mode); break;
     }
 }
@@ -524,8 +528,15 @@ void lookAtTheFolder(const fs::path& work, Outcome& outcome)
 {
     const fs::path output = work / "output.txt";
     const auto outputStatus = fs::symlink_status(output);
-    if (fs::is_symlink(outputStatus)) {
+    if (fs::is_symlink(outputStatus) && fs::read_symlink(output) == "/dev/full") {
         outcome.output = Entry::LinkToDevFull;
+    } else if (fs::is_symlink(outputStatus)) {
+        // A link to a file the run may have made: its bytes and mode are the file's.
+        outcome.output = Entry::LinkToMissing;
+        if (fs::exists(output)) {
+            outcome.outputBytes = readStart(output);
+            outcome.outputMode = static_cast<mode_t>(fs::status(output).permissions()) & 07777;
+        }
     } else if (fs::is_directory(outputStatus)) {
         outcome.output = Entry::Directory;
     } else if (fs::exists(outputStatus)) {
@@ -535,7 +546,8 @@ void lookAtTheFolder(const fs::path& work, Outcome& outcome)
     }
     for (const auto& entry : fs::directory_iterator(work)) {
         const auto name = entry.path().filename().string();
-        if (name != "input.txt" && name != "output.txt")
+        if (name != "input.txt" && name != "output.txt" &&
+            !(outcome.output == Entry::LinkToMissing && name == linkTarget))
             outcome.leftovers.push_back(name);
     }
 }

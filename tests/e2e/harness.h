@@ -41,7 +41,8 @@ std::vector<Case> onThisPlatform(const Case (&cases)[count])
 // exclusively (by flock here, by share modes on Windows).
 enum class Hold { None, Shared, Exclusive };
 
-enum class Entry { Missing, File, Directory, LinkToDevFull, Fifo };
+// LinkToMissing: a symbolic link to target.txt beside it, which does not exist.
+enum class Entry { Missing, File, Directory, LinkToDevFull, LinkToMissing, Fifo };
 enum class Console {
     File,
     Closed,

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +29,7 @@ struct Case {
     std::optional<std::string> outputBytes{};  // by default what the doubled slots give
     mode_t outputMode = 0644;  // not checked for Windows programs: Wine gives its own
     bool posixOnly = false;    // a case that a Windows program cannot meet, or Wine not show
+    bool rootOnly = false;     // a case of a file whose owner only root may write
 };
 
 const std::string thousandLines = [] {
@@ -87,6 +90,16 @@ const Case cases[] = {
     {.name = "ReadOnlyOutputRefusedToRoot",
      .setup = {.output = Entry::File, .outputBytes = unchanged, .outputMode = 0444},
      .outputBytes = unchanged, .outputMode = 0444, .posixOnly = true},
+    // Read-only means no write bit at all: one for the group or the others makes a file writable.
+    {.name = "OutputWritableByItsGroupOnly",
+     .setup = {.output = Entry::File, .outputBytes = thousandLines, .outputMode = 0464},
+     .outputMode = 0464, .posixOnly = true, .rootOnly = true},
+    {.name = "OutputWritableByOthersOnly",
+     .setup = {.output = Entry::File, .outputBytes = thousandLines, .outputMode = 0446},
+     .outputMode = 0446, .posixOnly = true, .rootOnly = true},
+    // A link to a file that does not exist yet: the file is made, as any new output.txt is.
+    {.name = "OutputLinkToAMissingFile", .setup = {.output = Entry::LinkToMissing, .umask = 0},
+     .output = Entry::LinkToMissing, .outputMode = 0664, .posixOnly = true},
     {.name = "NewOutputWrittenWhateverTheUmask", .setup = {.umask = 0277}, .outputMode = 0400,
      .posixOnly = true},
     {.name = "OutputHeldExclusivelyKept",
@@ -133,6 +146,8 @@ TEST_P(StreamProgram, RunMatchesTable)
     const Case& c = GetParam();
     if (const auto tool = e2e::missingTool(c.setup))
         GTEST_SKIP() << *tool << " is not installed";
+    if (c.rootOnly && ::geteuid() != 0)
+        GTEST_SKIP() << "only a run as root writes a file without its owner's write bit";
     const auto outcome = e2e::run(VECDOUBLE_STREAM, c.setup);
 
     EXPECT_EQ(outcome.signal, 0);
@@ -145,7 +160,7 @@ TEST_P(StreamProgram, RunMatchesTable)
     EXPECT_TRUE(outcome.consoleFlagsKept);
     EXPECT_EQ(outcome.errors, "");
     ASSERT_EQ(outcome.output, c.output);
-    if (c.output == Entry::File) {
+    if (c.output == Entry::File || c.output == Entry::LinkToMissing) {
         EXPECT_EQ(e2e::visible(outcome.outputBytes),
                   e2e::visible(c.outputBytes.value_or(e2e::streamOutput(c.doubled))));
         if (!e2e::windowsPrograms) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -33,6 +35,7 @@ struct Case {
     std::optional<std::string> outputBytes{};  // by default what the doubled slots give
     mode_t outputMode = 0644;  // not checked for Windows programs: Wine gives its own
     bool posixOnly = false;    // a case that a Windows program cannot meet, or Wine not show
+    bool rootOnly = false;     // a case of a file whose owner only root may write
 };
 
 // Names the case in failure messages instead of dumping its bytes.
@@ -149,6 +152,16 @@ const Case cases[] = {
     {.name = "ReadOnlyOutputRefusedToRoot",
      .setup = {.output = Entry::File, .outputBytes = unchanged, .outputMode = 0444},
      .linesShown = 10, .number = 5, .outputBytes = unchanged, .outputMode = 0444, .posixOnly = true},
+    // Read-only means no write bit at all: one for the group or the others makes a file writable.
+    {.name = "OutputWritableByItsGroupOnly",
+     .setup = {.output = Entry::File, .outputBytes = thousandLines, .outputMode = 0464},
+     .outputMode = 0464, .posixOnly = true, .rootOnly = true},
+    {.name = "OutputWritableByOthersOnly",
+     .setup = {.output = Entry::File, .outputBytes = thousandLines, .outputMode = 0446},
+     .outputMode = 0446, .posixOnly = true, .rootOnly = true},
+    // A link to a file that does not exist yet: the file is made, as any new output.txt is.
+    {.name = "OutputLinkToAMissingFile", .setup = {.output = Entry::LinkToMissing, .umask = 0},
+     .output = Entry::LinkToMissing, .outputMode = 0666, .posixOnly = true},
     {.name = "NewOutputWrittenWhateverTheUmask", .setup = {.umask = 0277}, .outputMode = 0400,
      .posixOnly = true},
     {.name = "DirectoryNotWritable", .setup = {.unprivileged = true, .directoryMode = 0555},
@@ -183,6 +196,8 @@ TEST_P(TextProgram, RunMatchesTable)
     const Case& c = GetParam();
     if (const auto tool = e2e::missingTool(c.setup))
         GTEST_SKIP() << *tool << " is not installed";
+    if (c.rootOnly && ::geteuid() != 0)
+        GTEST_SKIP() << "only a run as root writes a file without its owner's write bit";
     const auto outcome = e2e::run(VECDOUBLE_TEXT, c.setup);
 
     EXPECT_EQ(outcome.signal, 0);
@@ -205,7 +220,7 @@ TEST_P(TextProgram, RunMatchesTable)
         }
     }
     ASSERT_EQ(outcome.output, c.output);
-    if (c.output == Entry::File) {
+    if (c.output == Entry::File || c.output == Entry::LinkToMissing) {
         EXPECT_EQ(e2e::visible(outcome.outputBytes),
                   e2e::visible(c.outputBytes.value_or(e2e::textOutput(c.doubled))));
         if (!e2e::windowsPrograms) {
