@@ -29,6 +29,9 @@ struct Case {
     int signal = 0;                 // the signal that ends the process when there is no report
     std::uint32_t windowsCode = 0;  // the exit code a declined fault leaves on Windows
     bool posixOnly = false;         // a fault only a POSIX system raises this way
+    // qemu-user aborts when a SIGSEGV that the program sends itself carries an
+    // address: such a case runs only where the programs run natively.
+    bool needsNativeSignals = false;
 };
 
 void PrintTo(const Case& c, std::ostream* out)
@@ -55,6 +58,9 @@ const Case cases[] = {
     {"subscript", 201, e2e::windowsPrograms ? 2 : anyChain},
     {"float-inexact", 0, 0, SIGFPE, 0xC000008F},
     {"sent-segv", 0, 0, SIGSEGV, 0, true},
+    // The stack running out, met on either side of the stack pointer.
+    {"stack-below", 202, anyChain, 0, 0, true, true},
+    {"stack-above", 202, anyChain, 0, 0, true, true},
 };
 // clang-format on
 
@@ -146,7 +152,15 @@ TEST_P(FaultReport, StopsWithTheNumber)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, FaultReport, testing::ValuesIn(e2e::onThisPlatform(cases)),
+// The cases that the programs' platform, and the emulator if any, can raise.
+std::vector<Case> onThisMachine()
+{
+    std::vector<Case> kept = e2e::onThisPlatform(cases);
+    std::erase_if(kept, [](const Case& c) { return c.needsNativeSignals && e2e::emulated; });
+    return kept;
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, FaultReport, testing::ValuesIn(onThisMachine()),
                          [](const auto& info) {
                              std::string name = info.param.failure;
                              for (auto& c : name)

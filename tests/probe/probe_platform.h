@@ -104,11 +104,12 @@ inline void leaveFloatingPointFaulted()
 // Always inlined, so that it comes from the failing step's own frame: on
 // i386 through the kernel's gate itself, since the C library's entry to the
 // kernel moves the frame pointer.
-[[gnu::always_inline]] inline void raiseAsFault(int signal, int code)
+[[gnu::always_inline]] inline void raiseAsFault(int signal, int code, void* address = nullptr)
 {
     siginfo_t info{};
     info.si_signo = signal;
     info.si_code = code;
+    info.si_addr = address;
 #if defined(__i386__)
     long result = SYS_rt_tgsigqueueinfo;
     asm volatile("xchgl %%ebx, %%edi\n\tint $0x80\n\txchgl %%ebx, %%edi"
@@ -149,6 +150,11 @@ inline void leaveFloatingPointFaulted()
         raiseAsFault(SIGFPE, FPE_FLTSUB);
     } else if (failure == "sent-segv") {
         ::raise(SIGSEGV);
+    } else if (failure == "stack-below" || failure == "stack-above") {
+        // An access a little below the stack pointer, as a call's push into
+        // the guard page makes it, or a little above, as a frame's store does.
+        char* const here = static_cast<char*>(__builtin_frame_address(0));
+        raiseAsFault(SIGSEGV, SEGV_MAPERR, failure == "stack-below" ? here - 8192 : here + 8192);
     }
 }
 
