@@ -32,6 +32,7 @@ struct Case {
     // qemu-user aborts when a SIGSEGV that the program sends itself carries an
     // address: such a case runs only where the programs run natively.
     bool needsNativeSignals = false;
+    bool windowsOnly = false;  // a fault only the Windows probe raises
 };
 
 void PrintTo(const Case& c, std::ostream* out)
@@ -57,6 +58,8 @@ const Case cases[] = {
     {"integer-overflow", 215, e2e::windowsPrograms ? 2 : anyChain},
     {"subscript", 201, e2e::windowsPrograms ? 2 : anyChain},
     {"float-inexact", 0, 0, SIGFPE, 0xC000008F},
+    // Only the Windows probe has an instruction for it.
+    {"float-denormal", 216, 2, 0, 0, false, false, true},
     {"sent-segv", 0, 0, SIGSEGV, 0, true},
     // The stack running out, met on either side of the stack pointer.
     {"stack-below", 202, anyChain, 0, 0, true, true},
@@ -156,7 +159,9 @@ TEST_P(FaultReport, StopsWithTheNumber)
 std::vector<Case> onThisMachine()
 {
     std::vector<Case> kept = e2e::onThisPlatform(cases);
-    std::erase_if(kept, [](const Case& c) { return c.needsNativeSignals && e2e::emulated; });
+    std::erase_if(kept, [](const Case& c) {
+        return (c.needsNativeSignals && e2e::emulated) || (c.windowsOnly && !e2e::windowsPrograms);
+    });
     return kept;
 }
 
@@ -206,13 +211,17 @@ TEST(FaultReport, ChainStopsAtNineLinesOnATerminal)
     EXPECT_EQ(report->chain.size(), 9U);
 }
 
-TEST(FaultReport, ChainIsWholeOnAFile)
+// Anything but a character device is no console: a file and a pipe get the whole chain.
+TEST(FaultReport, ChainIsWholeOnAFileAndAPipe)
 {
-    const auto outcome = e2e::run(VECDOUBLE_FAULT_PROBE, {.arguments = {"recursion"}});
-    EXPECT_EQ(outcome.exitStatus, 202);
-    const auto report = e2e::parseReport(outcome.console);
-    ASSERT_TRUE(report) << e2e::visible(outcome.console);
-    EXPECT_EQ(report->chain.size(), 257U);
+    for (const auto console : {e2e::Console::File, e2e::Console::Pipe}) {
+        const auto outcome =
+            e2e::run(VECDOUBLE_FAULT_PROBE, {.console = console, .arguments = {"recursion"}});
+        EXPECT_EQ(outcome.exitStatus, 202);
+        const auto report = e2e::parseReport(outcome.console);
+        ASSERT_TRUE(report) << e2e::visible(outcome.console);
+        EXPECT_EQ(report->chain.size(), 257U) << (console == e2e::Console::Pipe ? "pipe" : "file");
+    }
 }
 
 // The system calls that produce each errno can be failed on purpose only

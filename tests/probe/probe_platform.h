@@ -57,6 +57,16 @@ inline void leaveFloatingPointFaulted()
         // BOUND faults when the index lies outside the pair of limits.
         static const int limits[2] = {0, 4};
         asm volatile("movl $9, %%eax\n\tbound %%eax, %0" ::"m"(limits) : "eax");
+    } else if (failure == "float-denormal") {
+        // The x87 unit faults on an operand too small for a normal number
+        // once that exception is unmasked.
+        static volatile double denormal = 4.9e-324;
+        _clearfp();
+        unsigned short control = 0;
+        asm volatile("fnstcw %0" : "=m"(control));
+        control = static_cast<unsigned short>(control & ~0x0002U);  // DM: denormal operand masked
+        asm volatile("fldcw %0" ::"m"(control));
+        asm volatile("fldl %0\n\tfadd %%st(0), %%st(0)\n\tfstpl %0\n\tfwait" : "+m"(denormal));
     }
 }
 
