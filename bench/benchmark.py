@@ -25,6 +25,11 @@ MIXED_BLANKS = b"  \t \n\r\n    \t\t\n \r\n\x0b\x0c   "
 SIGN_BLANKS = b" \t \n  \t\n   "
 SEPARATORS = b"  \t \n\r\n    \t\t\n \r\n   "
 DIGIT_TOKEN = 100 << 20
+# Each kind of blank alone costs the same a byte, within this factor of the cheapest.
+KIND_PREFIX = 16 << 20
+BLANK_KINDS = {"stream": b" \t\n\x0b\x0c\r", "text": b"\t\n\r "}
+KIND_SPREAD = 1.25
+KIND_NAMES = {b" ": "space", b"\t": "tab", b"\n": "LF", b"\x0b": "VT", b"\x0c": "FF", b"\r": "CR"}
 TIMED_RUNS = 11
 IO_CALLS = ("openat", "read", "write", "close")
 # The C start-up's cost grows with the environment it scans: every run gets
@@ -147,8 +152,30 @@ def main():
                          separators)
     rows.append(f"| text, 256 MiB of tabs, LF, CR LF and spaces first | {count:,} "
                 f"({count / len(content):.2f} a byte) | {ratio:.2f} x dd bs=256 | |")
+
+    # A scan that stops early on one kind stays right through its byte loop,
+    # and only its cost shows it.
+    uneven = []
+    for name, kinds in BLANK_KINDS.items():
+        kind_dir = os.path.join(args.scratch, "kind")
+        prepare(kind_dir, STANDARD_INPUT)
+        base = instructions(programs[name], kind_dir)
+        per_byte = {}
+        for kind in kinds:
+            prepare(kind_dir, bytes([kind]) * KIND_PREFIX + STANDARD_INPUT)
+            per_byte[kind] = (instructions(programs[name], kind_dir) - base) / KIND_PREFIX
+        cheapest = min(per_byte.values())
+        for kind, cost in per_byte.items():
+            label = KIND_NAMES[bytes([kind])]
+            rows.append(f"| {name}, 16 MiB of {label} alone first | {cost:.3f} a byte "
+                        f"| {cost / cheapest:.2f} x the cheapest kind | |")
+            if cost > KIND_SPREAD * cheapest:
+                uneven.append(f"{name}: {label} costs {cost / cheapest:.2f} x the cheapest kind")
     shutil.rmtree(args.scratch, ignore_errors=True)
     print("\n".join(rows))
+    if uneven:
+        raise SystemExit("blank kinds cost unevenly, beyond "
+                         f"{KIND_SPREAD} x the cheapest: " + "; ".join(uneven))
 
 
 if __name__ == "__main__":

@@ -1,13 +1,13 @@
 // The token reading of vecdouble-text through a real handle on arbitrary
-// bytes. An input whose first byte is 0xFF is a recipe instead: five known
-// values written in decimal, "$" or "%" form with random separators, which
-// must read back exactly.
+// bytes, held against a model of its syntax (text_check.h). An input whose
+// first byte is 0xFF is a recipe instead: five known values written in
+// decimal, "$" or "%" form with random separators, which must read back
+// exactly.
 
-#include "memory_file.h"
-#include "text_handle.h"
+#include "text_check.h"
+#include "text_model.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
-#include <unistd.h>
 
 #include <bitset>
 #include <cstdio>
@@ -52,42 +52,13 @@ std::string written(FuzzedDataProvider& recipe, const std::int32_t (&values)[5])
     return text + recipe.PickValueInArray(separators);
 }
 
-// Reads up to five tokens as readStep does; false at the first failure.
-bool readFive(const std::string& bytes, std::int32_t (&values)[5])
-{
-    const char* name = memoryFileHolding(bytes);
-    ioResult = 0;
-    TextHandle input;
-    bindName(input, name);
-    openRead(input);
-    if (ioResult != 0)
-        std::abort();
-    bool read = true;
-    for (auto& value : values) {
-        value = readInteger(input);
-        if (ioResult != 0) {
-            read = false;
-            break;
-        }
-    }
-    // At most the buffer that holds the byte after the last token taken.
-    const auto offset =
-        static_cast<std::size_t>(::lseek(static_cast<int>(input.file), 0, SEEK_CUR));
-    const std::size_t consumed = offset - (input.end - input.position);
-    if (offset > (consumed / textBufferSize + 1) * textBufferSize)
-        std::abort();
-    ioResult = 0;
-    closeText(input);
-    return read;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::int32_t read[5] = {};
     if (size == 0 || data[0] != 0xFF) {
-        readFive(std::string(reinterpret_cast<const char*>(data), size), read);
+        if (checkTextReading(std::string(reinterpret_cast<const char*>(data), size)))
+            std::abort();
         return 0;
     }
 
@@ -95,10 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int32_t values[5];
     for (auto& value : values)
         value = recipe.ConsumeIntegral<std::int32_t>();
-    if (!readFive(written(recipe, values), read))
+    const std::string text = written(recipe, values);
+    if (checkTextReading(text))
+        std::abort();
+    const TextRead read = modelTextRead(text);
+    if (read.count != 5)
         std::abort();
     for (int i = 0; i < 5; ++i)
-        if (read[i] != values[i])
+        if (read.values[i] != values[i])
             std::abort();
     return 0;
 }

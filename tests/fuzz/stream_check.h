@@ -1,0 +1,82 @@
+#pragma once
+
+// Reads bytes as readStep does, through the number syntax byte by byte and
+// through the file buffer's runs, and holds both against the model of
+// stream_model.h: the slots, the bytes taken, whether the end was met.
+// Nothing when all agree, else what differs.
+
+#include "input_file_buffer.h"
+#include "input_syntax.h"
+#include "memory_file.h"
+#include "stream_model.h"
+
+#include <istream>
+#include <optional>
+#include <streambuf>
+#include <string>
+
+// Shows the reader one more byte only when it asks, and remembers how far it looked.
+class WatchedBuffer : public std::streambuf {
+public:
+    explicit WatchedBuffer(const std::string& bytes)
+        : begin(const_cast<char*>(bytes.data())), size(bytes.size())
+    {
+        setg(begin, begin, begin);
+    }
+    std::size_t consumed() const { return static_cast<std::size_t>(gptr() - begin); }
+    std::size_t seen() const { return static_cast<std::size_t>(egptr() - begin); }
+
+protected:
+    int_type underflow() override
+    {
+        if (seen() == size)
+            return traits_type::eof();
+        setg(begin, gptr(), egptr() + 1);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    char* begin;
+    std::size_t size;
+};
+
+inline std::optional<std::string> checkStreamReading(const std::string& bytes)
+{
+    const StreamRead model = modelStreamRead(bytes);
+
+    WatchedBuffer buffer(bytes);
+    std::istream input(&buffer);
+    useInputSyntax(input);
+    for (int i = 0; i < 5; ++i) {
+        std::int32_t slot = 0;
+        input >> slot;
+        if (slot != model.slots[i])
+            return "byte by byte, slot " + std::to_string(i + 1) + " holds " +
+                   std::to_string(slot) + ", the model " + std::to_string(model.slots[i]);
+    }
+    if (buffer.consumed() != model.consumed)
+        return "byte by byte, " + std::to_string(buffer.consumed()) + " bytes taken, the model " +
+               std::to_string(model.consumed);
+    // It may look at the byte that ends the fifth number, never beyond it.
+    if (buffer.seen() > buffer.consumed() + 1)
+        return "byte by byte, " + std::to_string(buffer.seen()) + " bytes looked at";
+    if (input.eof() != model.endReached)
+        return std::string("byte by byte, the end met: ") + (input.eof() ? "yes" : "no");
+
+    InputFileBuffer file;
+    if (!file.open(memoryFileHolding(bytes)))
+        return std::string("the memory file does not open");
+    std::istream fromFile(&file);
+    useInputSyntax(fromFile);
+    for (int i = 0; i < 5; ++i) {
+        std::int32_t slot = 0;
+        fromFile >> slot;
+        if (slot != model.slots[i])
+            return "through the file buffer, slot " + std::to_string(i + 1) + " holds " +
+                   std::to_string(slot) + ", the model " + std::to_string(model.slots[i]);
+    }
+    if (fromFile.eof() != model.endReached)
+        return std::string("through the file buffer, the end met: ") +
+               (fromFile.eof() ? "yes" : "no");
+    return std::nullopt;
+}
