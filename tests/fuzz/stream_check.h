@@ -43,40 +43,36 @@ private:
 inline std::optional<std::string> checkStreamReading(const std::string& bytes)
 {
     const StreamRead model = modelStreamRead(bytes);
+    // The five extractions of readStep from input, as the model has them.
+    const auto readFive = [&model](std::istream& input,
+                                   const char* way) -> std::optional<std::string> {
+        useInputSyntax(input);
+        for (int i = 0; i < 5; ++i) {
+            std::int32_t slot = 0;
+            input >> slot;
+            if (slot != model.slots[i])
+                return std::string(way) + ", slot " + std::to_string(i + 1) + " holds " +
+                       std::to_string(slot) + ", the model " + std::to_string(model.slots[i]);
+        }
+        if (input.eof() != model.endReached)
+            return std::string(way) + ", the end met: " + (input.eof() ? "yes" : "no");
+        return std::nullopt;
+    };
 
     WatchedBuffer buffer(bytes);
     std::istream input(&buffer);
-    useInputSyntax(input);
-    for (int i = 0; i < 5; ++i) {
-        std::int32_t slot = 0;
-        input >> slot;
-        if (slot != model.slots[i])
-            return "byte by byte, slot " + std::to_string(i + 1) + " holds " +
-                   std::to_string(slot) + ", the model " + std::to_string(model.slots[i]);
-    }
+    if (auto differs = readFive(input, "byte by byte"))
+        return differs;
     if (buffer.consumed() != model.consumed)
         return "byte by byte, " + std::to_string(buffer.consumed()) + " bytes taken, the model " +
                std::to_string(model.consumed);
     // It may look at the byte that ends the fifth number, never beyond it.
     if (buffer.seen() > buffer.consumed() + 1)
         return "byte by byte, " + std::to_string(buffer.seen()) + " bytes looked at";
-    if (input.eof() != model.endReached)
-        return std::string("byte by byte, the end met: ") + (input.eof() ? "yes" : "no");
 
     InputFileBuffer file;
     if (!file.open(memoryFileHolding(bytes)))
         return std::string("the memory file does not open");
     std::istream fromFile(&file);
-    useInputSyntax(fromFile);
-    for (int i = 0; i < 5; ++i) {
-        std::int32_t slot = 0;
-        fromFile >> slot;
-        if (slot != model.slots[i])
-            return "through the file buffer, slot " + std::to_string(i + 1) + " holds " +
-                   std::to_string(slot) + ", the model " + std::to_string(model.slots[i]);
-    }
-    if (fromFile.eof() != model.endReached)
-        return std::string("through the file buffer, the end met: ") +
-               (fromFile.eof() ? "yes" : "no");
-    return std::nullopt;
+    return readFive(fromFile, "through the file buffer");
 }

@@ -45,16 +45,7 @@ cp "$folder/share/doc/vecdouble/input.txt" .
 printf '2\n4\n6\n8\n10\n' | cmp - output.txt
 "$folder/bin/vecdouble-text" >/dev/null
 printf '2\r\n4\r\n6\r\n8\r\n10\r\n' | cmp - output.txt
-rm input.txt
-status=0
-"$folder/bin/vecdouble-text" >report || status=$?
-[ "$status" -eq 2 ]
-address=$(sed -n 's/^Runtime error 2 at //p' report | tr -d '\r')
-resolved=$(addr2line -f -C -e "$folder/bin/vecdouble-text" "$address")
-routine=$(printf '%s\n' "$resolved" | sed -n 1p)
-file=$(printf '%s\n' "$resolved" | sed -n '2s/:[0-9?]*$//p')
-if [ "$routine" != "readStep()" ] || [ ! -f "$source/$file" ]; then
-  printf 'the report of a missing input.txt gives %s, which resolves to\n%s\n' "$address" "$resolved"
-  exit 1
-fi
+. "$source/tests/package/report_source.sh"
+check_report_source "addr2line -f -C" "$folder/bin/vecdouble-text" "readStep()" "$source" \
+  "$folder/bin/vecdouble-text"
 echo "archive checked: $name.tar.gz ($address is $routine in $file)"

@@ -77,16 +77,6 @@ printf '2\r\n4\r\n6\r\n8\r\n10\r\n' | cmp - output.txt
 dpkg-deb -x "$dbgsym" "$scratch/symbols"
 build_id=$(readelf -n usr/bin/vecdouble-text | sed -n 's/.*Build ID: //p')
 debug_file=$scratch/symbols/usr/lib/debug/.build-id/$(echo "$build_id" | cut -c1-2)/$(echo "$build_id" | cut -c3-).debug
-rm input.txt
-status=0
-usr/bin/vecdouble-text >report || status=$?
-[ "$status" -eq 2 ]
-address=$(sed -n 's/^Runtime error 2 at //p' report | tr -d '\r')
-resolved=$(addr2line -f -C -e "$debug_file" "$address")
-routine=$(printf '%s\n' "$resolved" | sed -n 1p)
-file=$(printf '%s\n' "$resolved" | sed -n '2s/:[0-9?]*$//p')
-if [ "$routine" != "readStep()" ] || [ ! -f "$source/$file" ]; then
-  printf 'the report of a missing input.txt gives %s, which resolves to\n%s\n' "$address" "$resolved"
-  exit 1
-fi
-echo "package checked: $(basename "$deb"), $(basename "$dbgsym") ($address is $routine)"
+. "$source/tests/package/report_source.sh"
+check_report_source "addr2line -f -C" "$debug_file" "readStep()" "$source" usr/bin/vecdouble-text
+echo "package checked: $(basename "$deb"), $(basename "$dbgsym") ($address is $routine in $file)"
