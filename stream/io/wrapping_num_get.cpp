@@ -11,11 +11,11 @@
 namespace {
 
 // The stream's buffer, where it is an InputFileBuffer, whose runs of bytes
-// the syntax may take in bulk.
+// the syntax may take in bulk. The stream that calls a number reader of char
+// is a std::basic_ios<char>, an input stream.
 InputFileBuffer* fileBufferOf(std::ios_base& stream)
 {
-    auto* const ios = dynamic_cast<std::basic_ios<char>*>(&stream);
-    return ios != nullptr ? dynamic_cast<InputFileBuffer*>(ios->rdbuf()) : nullptr;
+    return dynamic_cast<InputFileBuffer*>(static_cast<std::basic_ios<char>&>(stream).rdbuf());
 }
 
 // Takes the run that scan finds at the start of the buffered bytes, buffer
