@@ -211,9 +211,12 @@ bool faultKind(int signal, const siginfo_t& info, std::uintptr_t stackPointer, F
     for (const auto& [kindSignal, code, signalKind] : faultKinds) {
         if (kindSignal != signal || (code != anyCode && code != info.si_code))
             continue;
+        // The distance either way, which no sum can wrap: a 32-bit process's
+        // stack may lie within the reach of the top of its address space.
         const auto address = reinterpret_cast<std::uintptr_t>(info.si_addr);
-        const bool nearStack = address + stackOverflowReach >= stackPointer &&
-                               address <= stackPointer + stackOverflowReach;
+        const std::uintptr_t distance =
+            address > stackPointer ? address - stackPointer : stackPointer - address;
+        const bool nearStack = distance <= stackOverflowReach;
         kind = signalKind == FaultKind::accessViolation && nearStack ? FaultKind::stackOverflow
                                                                      : signalKind;
         return true;
