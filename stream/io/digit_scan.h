@@ -9,6 +9,7 @@ inline std::uint64_t digitAfter(std::uint64_t magnitude, char digit)
 }
 
 // Takes the run of decimal digits that starts at next, before last, into
-// magnitude as digitAfter would, digit by digit, several digits at a step
-// where the run has them; returns the end of the run.
+// magnitude as digitAfter would, digit by digit: several digits at a step,
+// and of a long run only the last 64, the only ones that change a magnitude
+// kept modulo 2^64. Returns the end of the run.
 const char* takeDigitBytes(const char* next, const char* last, std::uint64_t& magnitude);

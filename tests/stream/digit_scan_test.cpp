@@ -42,6 +42,12 @@ TEST(DigitScan, TakesRunsOfEveryLengthAsDigitByDigit)
     std::vector<std::size_t> lengths;
     for (std::size_t length = 0; length <= 40; ++length)
         lengths.push_back(length);
+    // Around 64, where the digits before the last 64 stop counting.
+    for (std::size_t length = 56; length <= 72; ++length)
+        lengths.push_back(length);
+    lengths.push_back(127);
+    lengths.push_back(128);
+    lengths.push_back(129);
     lengths.push_back((std::size_t{1} << 20) + 1);
     for (const std::size_t length : lengths) {
         for (const char* after : {"", " ", "x", "/", ":"}) {
