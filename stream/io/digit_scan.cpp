@@ -145,7 +145,7 @@ const char* takeDigitBytes(const char* next, const char* last, std::uint64_t& ma
     }
     next = takeBlocks(next, last, magnitude);
     std::uint64_t value = magnitude;
-    for (; next < last && *next >= '0' && *next <= '9'; ++next)
+    for (; next < last; ++next)
         value = digitAfter(value, *next);
     magnitude = value;
     return next;
