@@ -11,7 +11,9 @@
 #include <string>
 #include <string_view>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -40,15 +42,22 @@ inline void expectStopsAtTheFirstOtherByte(RunScan scan, std::string_view member
     }
 }
 
-// Runs of every length up to 200 that end where readable memory ends: on
-// POSIX the page after them is mapped without access, so a scan that reads
-// a byte past the run's end faults.
+// Runs of every length up to 200 that end where readable memory ends: the
+// page after them is mapped without access, so a scan that reads a byte
+// past the run's end faults.
 inline void expectNeverLooksPastTheEnd(RunScan scan, char member)
 {
     constexpr std::size_t longest = 200;
 #if defined(_WIN32)
-    const std::string bytes(longest, member);
-    const char* const end = bytes.data() + longest;
+    SYSTEM_INFO system;
+    ::GetSystemInfo(&system);
+    const std::size_t page = system.dwPageSize;
+    void* const mapped =
+        ::VirtualAlloc(nullptr, 2 * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    ASSERT_NE(mapped, nullptr);
+    char* const end = static_cast<char*>(mapped) + page;
+    DWORD before;
+    ASSERT_TRUE(::VirtualProtect(end, page, PAGE_NOACCESS, &before));
 #else
     const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     void* const mapped =
@@ -56,11 +65,13 @@ inline void expectNeverLooksPastTheEnd(RunScan scan, char member)
     ASSERT_NE(mapped, MAP_FAILED);
     char* const end = static_cast<char*>(mapped) + page;
     ASSERT_EQ(::mprotect(end, page, PROT_NONE), 0);
-    std::fill(end - longest, end, member);
 #endif
+    std::fill(end - longest, end, member);
     for (std::size_t length = 0; length <= longest; ++length)
         EXPECT_EQ(scan(end - length, end), end) << "length " << length;
-#if !defined(_WIN32)
+#if defined(_WIN32)
+    ::VirtualFree(mapped, 0, MEM_RELEASE);
+#else
     ::munmap(mapped, 2 * page);
 #endif
 }

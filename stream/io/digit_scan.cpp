@@ -1,21 +1,24 @@
 #include "digit_scan.h"
 
+#include "scan_path.h"
+
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if SCANS_HAVE_SSE2
 #include <emmintrin.h>
 #endif
 
 namespace {
 
-#if defined(__SSE2__)
+#if SCANS_HAVE_SSE2
 
 // Sixteen digits at a step. The digits become 16-bit lanes, and each
 // multiply-add joins neighbours: into pairs, fours, then eights, the first
 // digit always in the lowest lane. No sum leaves its lane: 9,999 * 10,000 +
 // 9,999 fits in 32 bits.
-const char* takeBlocks(const char* next, const char* last, std::uint64_t& magnitude)
+SSE2_ROUTINE const char* takeBlocksSse2(const char* next, const char* last,
+                                        std::uint64_t& magnitude)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i nine = _mm_set1_epi8(9);
@@ -41,7 +44,7 @@ const char* takeBlocks(const char* next, const char* last, std::uint64_t& magnit
 }
 
 // All ones in each byte that is a digit.
-__m128i digitBytes(const char* bytes)
+SSE2_ROUTINE __m128i digitBytes(const char* bytes)
 {
     const __m128i nine = _mm_set1_epi8(9);
     const __m128i digits =
@@ -49,9 +52,10 @@ __m128i digitBytes(const char* bytes)
     return _mm_cmpeq_epi8(_mm_max_epu8(digits, nine), nine);
 }
 
-// The end of the run of digits at next, sixteen bytes a check, sixty-four
-// where the run is long.
-const char* runEnd(const char* next, const char* last)
+// The end of the run of digits at next, sixteen bytes a check and sixty-four
+// where the run is long; or, where the run goes on into the last fifteen
+// bytes before last, the place where those begin.
+SSE2_ROUTINE const char* runEndSse2(const char* next, const char* last)
 {
     constexpr int allDigits = 0xFFFF;
     while (last - next >= 64 &&
@@ -62,12 +66,12 @@ const char* runEnd(const char* next, const char* last)
     for (; last - next >= 16; next += 16)
         if (const int bits = _mm_movemask_epi8(digitBytes(next)); bits != allDigits)
             return next + std::countr_one(static_cast<unsigned>(bits));
-    while (next < last && *next >= '0' && *next <= '9')
-        ++next;
     return next;
 }
 
-#else
+#endif
+
+#if SCANS_HAVE_WORDS
 
 constexpr std::uint64_t eachByte = 0x0101010101010101;
 constexpr std::uint64_t highNibbles = 0xF0 * eachByte;
@@ -103,7 +107,7 @@ std::uint64_t eightBytes(const char* bytes)
 }
 
 // Eight digits at a step.
-const char* takeBlocks(const char* next, const char* last, std::uint64_t& magnitude)
+const char* takeBlocksWords(const char* next, const char* last, std::uint64_t& magnitude)
 {
     std::uint64_t value = magnitude;
     std::uint64_t word;
@@ -115,13 +119,13 @@ const char* takeBlocks(const char* next, const char* last, std::uint64_t& magnit
     return next;
 }
 
-// The end of the run of digits at next, eight bytes a check.
-const char* runEnd(const char* next, const char* last)
+// The end of the run of digits at next, eight bytes a check; or, where the
+// run goes on into the last seven bytes before last, the place where those
+// begin.
+const char* runEndWords(const char* next, const char* last)
 {
     while (last - next >= 8 && allDigits(eightBytes(next)))
         next += 8;
-    while (next < last && *next >= '0' && *next <= '9')
-        ++next;
     return next;
 }
 
@@ -138,14 +142,17 @@ constexpr std::ptrdiff_t digitsThatCount = 64;
 
 const char* takeDigitBytes(const char* next, const char* last, std::uint64_t& magnitude)
 {
-    last = runEnd(next, last);
-    if (last - next > digitsThatCount) {
-        next = last - digitsThatCount;
+    const char* end = ON_SCAN_PATH(runEndSse2(next, last), runEndWords(next, last));
+    while (end < last && *end >= '0' && *end <= '9')
+        ++end;
+    if (end - next > digitsThatCount) {
+        next = end - digitsThatCount;
         magnitude = 0;
     }
-    next = takeBlocks(next, last, magnitude);
+    next =
+        ON_SCAN_PATH(takeBlocksSse2(next, end, magnitude), takeBlocksWords(next, end, magnitude));
     std::uint64_t value = magnitude;
-    for (; next < last; ++next)
+    for (; next < end; ++next)
         value = digitAfter(value, *next);
     magnitude = value;
     return next;

@@ -1,10 +1,12 @@
 #include "whitespace_scan.h"
 
+#include "scan_path.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if SCANS_HAVE_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -15,9 +17,9 @@ bool isWhitespace(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-#if defined(__SSE2__)
+#if SCANS_HAVE_SSE2
 
-__m128i load(const char* bytes)
+SSE2_ROUTINE __m128i load(const char* bytes)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
 }
@@ -25,7 +27,7 @@ __m128i load(const char* bytes)
 // Zero in each byte that is whitespace: a byte from tab to carriage return
 // comes within four of tab, which the saturating subtraction takes to zero;
 // a space is zero after the exclusive or.
-__m128i nonBlankBytes(const char* bytes)
+SSE2_ROUTINE __m128i nonBlankBytes(const char* bytes)
 {
     const __m128i value = load(bytes);
     const __m128i fromTab =
@@ -34,21 +36,23 @@ __m128i nonBlankBytes(const char* bytes)
 }
 
 // One bit a byte, set where the byte is whitespace.
-unsigned blankBits(__m128i nonBlank)
+SSE2_ROUTINE unsigned blankBits(__m128i nonBlank)
 {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(nonBlank, _mm_setzero_si128())));
+}
+
+SSE2_ROUTINE __m128i nonBlankOf64(const char* bytes)
+{
+    return _mm_max_epu8(_mm_max_epu8(nonBlankBytes(bytes), nonBlankBytes(bytes + 16)),
+                        _mm_max_epu8(nonBlankBytes(bytes + 32), nonBlankBytes(bytes + 48)));
 }
 
 // Where blanks run long, 128 and then 64 bytes a check: 15 % faster than
 // sixteen bytes a step alone on 256 MiB of mixed blanks, which is itself
 // 1.6 times as fast as the word path (medians of 11 paired runs).
-const char* skipBlocks(const char* next, const char* last)
+SSE2_ROUTINE const char* skipBlocksSse2(const char* next, const char* last)
 {
     constexpr unsigned allBlank = 0xFFFF;
-    const auto nonBlankOf64 = [](const char* bytes) {
-        return _mm_max_epu8(_mm_max_epu8(nonBlankBytes(bytes), nonBlankBytes(bytes + 16)),
-                            _mm_max_epu8(nonBlankBytes(bytes + 32), nonBlankBytes(bytes + 48)));
-    };
     while (last - next >= 128 &&
            blankBits(_mm_max_epu8(nonBlankOf64(next), nonBlankOf64(next + 64))) == allBlank)
         next += 128;
@@ -60,14 +64,16 @@ const char* skipBlocks(const char* next, const char* last)
     return next;
 }
 
-#else
+#endif
+
+#if SCANS_HAVE_WORDS
 
 constexpr std::uint64_t eachByte = 0x0101010101010101;
 constexpr std::uint64_t highBits = 0x80 * eachByte;
 
 // The bytes of a word that are not whitespace, marked by their high bit. Each
 // byte's low seven bits are compared on their own, so no carry crosses bytes.
-std::uint64_t nonBlankBytes(const char* bytes)
+std::uint64_t nonBlankMarks(const char* bytes)
 {
     std::uint64_t word;
     std::memcpy(&word, bytes, sizeof word);
@@ -79,13 +85,13 @@ std::uint64_t nonBlankBytes(const char* bytes)
     return blank ^ highBits;
 }
 
-const char* skipBlocks(const char* next, const char* last)
+const char* skipBlocksWords(const char* next, const char* last)
 {
-    while (last - next >= 32 && (nonBlankBytes(next) | nonBlankBytes(next + 8) |
-                                 nonBlankBytes(next + 16) | nonBlankBytes(next + 24)) == 0)
+    while (last - next >= 32 && (nonBlankMarks(next) | nonBlankMarks(next + 8) |
+                                 nonBlankMarks(next + 16) | nonBlankMarks(next + 24)) == 0)
         next += 32;
     for (; last - next >= 8; next += 8)
-        if (const std::uint64_t marks = nonBlankBytes(next); marks != 0) {
+        if (const std::uint64_t marks = nonBlankMarks(next); marks != 0) {
             const int bit = std::endian::native == std::endian::little ? std::countr_zero(marks)
                                                                        : std::countl_zero(marks);
             return next + bit / 8;
@@ -99,7 +105,7 @@ const char* skipBlocks(const char* next, const char* last)
 
 const char* skipWhitespaceBytes(const char* next, const char* last)
 {
-    next = skipBlocks(next, last);
+    next = ON_SCAN_PATH(skipBlocksSse2(next, last), skipBlocksWords(next, last));
     while (next < last && isWhitespace(*next))
         ++next;
     return next;

@@ -1,5 +1,8 @@
 #include "digit_scan.h"
 
+#include "../scan_paths.h"
+#include "../scan_shapes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +10,8 @@
 #include <vector>
 
 namespace {
+
+class DigitScan : public OnScanPath {};
 
 struct Taken {
     std::size_t length;
@@ -37,7 +42,7 @@ std::string digitsOfLength(std::size_t length)
     return digits;
 }
 
-TEST(DigitScan, TakesRunsOfEveryLengthAsDigitByDigit)
+TEST_P(DigitScan, TakesRunsOfEveryLengthAsDigitByDigit)
 {
     std::vector<std::size_t> lengths;
     for (std::size_t length = 0; length <= 40; ++length)
@@ -66,7 +71,7 @@ TEST(DigitScan, TakesRunsOfEveryLengthAsDigitByDigit)
 }
 
 // Every byte value at every place of two blocks and a tail of digits.
-TEST(DigitScan, StopsAtTheFirstByteThatIsNotADigit)
+TEST_P(DigitScan, StopsAtTheFirstByteThatIsNotADigit)
 {
     const std::string run = digitsOfLength(37);
     for (int value = 0; value < 256; ++value) {
@@ -81,7 +86,7 @@ TEST(DigitScan, StopsAtTheFirstByteThatIsNotADigit)
     }
 }
 
-TEST(DigitScan, NeverLooksPastTheEnd)
+TEST_P(DigitScan, NeverLooksPastTheEnd)
 {
     const std::string bytes = digitsOfLength(40);
     for (std::size_t end = 0; end <= bytes.size(); ++end) {
@@ -89,6 +94,14 @@ TEST(DigitScan, NeverLooksPastTheEnd)
         EXPECT_EQ(takeDigitBytes(bytes.data(), bytes.data() + end, magnitude), bytes.data() + end);
         EXPECT_EQ(magnitude, digitByDigit(bytes.substr(0, end), 0).magnitude) << "end " << end;
     }
+    expectNeverLooksPastTheEnd(
+        [](const char* next, const char* last) {
+            std::uint64_t magnitude = 0;
+            return takeDigitBytes(next, last, magnitude);
+        },
+        '7');
 }
+
+INSTANTIATE_TEST_SUITE_P(, DigitScan, testing::ValuesIn(pathsOfThisBuild()), pathName);
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "stop_state.h"
 
 #include "platform.h"
+#include "scan_path.h"
 #include "text_handle.h"
 
 #include <string_view>
@@ -114,6 +115,7 @@ void programExit()
 void startProgram(void (*driver)())
 {
     osStartUp();
+    chooseScanPath();
     osSetFaultHandler(faultFilter);
     bindStandardHandles();
     startUpFrame = osThisFrame();

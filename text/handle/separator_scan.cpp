@@ -1,19 +1,21 @@
 #include "separator_scan.h"
 
+#include "scan_path.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if SCANS_HAVE_SSE2
 #include <emmintrin.h>
 #endif
 
 namespace {
 
-#if defined(__SSE2__)
+#if SCANS_HAVE_SSE2
 
 // All ones in each byte that is a separator.
-__m128i separatorBytes(const char* bytes)
+SSE2_ROUTINE __m128i separatorBytes(const char* bytes)
 {
     const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
     return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(value, _mm_set1_epi8('\t')),
@@ -23,7 +25,7 @@ __m128i separatorBytes(const char* bytes)
 }
 
 // One bit a byte, set where the byte is a separator.
-unsigned separatorBits(__m128i separators)
+SSE2_ROUTINE unsigned separatorBits(__m128i separators)
 {
     return static_cast<unsigned>(_mm_movemask_epi8(separators));
 }
@@ -31,7 +33,7 @@ unsigned separatorBits(__m128i separators)
 // Sixteen bytes a step: 10 % faster than the word path on 256 MiB of mixed
 // separators (median of 11 paired runs). A 64-byte step takes a fifth fewer
 // instructions there but no less time, reading being the cost.
-const char* skipBlocks(const char* next, const char* last)
+SSE2_ROUTINE const char* skipBlocksSse2(const char* next, const char* last)
 {
     constexpr unsigned allSeparators = 0xFFFF;
     for (; last - next >= 16; next += 16)
@@ -40,7 +42,9 @@ const char* skipBlocks(const char* next, const char* last)
     return next;
 }
 
-#else
+#endif
+
+#if SCANS_HAVE_WORDS
 
 constexpr std::uint64_t eachByte = 0x0101010101010101;
 constexpr std::uint64_t highBits = 0x80 * eachByte;
@@ -63,7 +67,7 @@ std::uint64_t nonSeparatorBytes(const char* bytes)
            highBits;
 }
 
-const char* skipBlocks(const char* next, const char* last)
+const char* skipBlocksWords(const char* next, const char* last)
 {
     for (; last - next >= 8; next += 8)
         if (const std::uint64_t marks = nonSeparatorBytes(next); marks != 0) {
@@ -80,7 +84,7 @@ const char* skipBlocks(const char* next, const char* last)
 
 const char* skipSeparatorBytes(const char* next, const char* last)
 {
-    next = skipBlocks(next, last);
+    next = ON_SCAN_PATH(skipBlocksSse2(next, last), skipBlocksWords(next, last));
     while (next < last && isSeparator(*next))
         ++next;
     return next;
