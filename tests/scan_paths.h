@@ -1,7 +1,8 @@
 #pragma once
 
-// Runs a program's scan tests on each path its build has (scan_path.h):
-// both on an x86 build that does not target SSE2, such as the Windows one.
+// Runs a program's scan tests on each path (scan_path.h) that its build and
+// this processor have: all of them on an x86 build that does not target
+// SSE2, such as the Windows one.
 
 #include "scan_path.h"
 
@@ -13,29 +14,44 @@
 inline std::vector<ScanPath> pathsOfThisBuild()
 {
     std::vector<ScanPath> paths;
-    for (const ScanPath path : {ScanPath::words, ScanPath::sse2})
-        if (buildHasScanPath(path))
+    for (const ScanPath path : scanPaths)
+        if (canTakeScanPath(path))
             paths.push_back(path);
     return paths;
 }
 
 inline std::string pathName(const testing::TestParamInfo<ScanPath>& info)
 {
-    return info.param == ScanPath::sse2 ? "Sse2" : "Words";
+    constexpr const char* names[] = {"Words", "Sse2", "Avx2"};
+    return names[static_cast<int>(info.param)];
 }
 
-// Forces the test's path, and gives start-up's choice back after it.
+// Forces the test's path, and gives the path before it back after it: the
+// other tests read on the narrowest path, which the program starts with.
 class OnScanPath : public testing::TestWithParam<ScanPath> {
 protected:
-    void SetUp() override { scanPath = GetParam(); }
-    void TearDown() override { chooseScanPath(); }
+    void SetUp() override
+    {
+        before = scanPath;
+        scanPath = GetParam();
+    }
+    void TearDown() override { scanPath = before; }
+
+private:
+    ScanPath before = ScanPath::words;
 };
 
-// Every x86 processor that runs these tests has SSE2, so start-up takes it
-// wherever the build has it; another processor has the word path alone.
+// Start-up takes the widest of the paths, which come narrowest first.
 inline void expectStartUpTakesTheWidestPath()
 {
-    scanPath = pathsOfThisBuild().front();
+    const std::vector<ScanPath> paths = pathsOfThisBuild();
+    const ScanPath before = scanPath;
+    scanPath = paths.front();
     chooseScanPath();
-    EXPECT_EQ(scanPath, buildHasScanPath(ScanPath::sse2) ? ScanPath::sse2 : ScanPath::words);
+    EXPECT_EQ(scanPath, paths.back());
+#if defined(__i386__) || defined(__x86_64__)
+    // Every x86 processor that runs these tests has SSE2.
+    EXPECT_NE(scanPath, ScanPath::words);
+#endif
+    scanPath = before;
 }

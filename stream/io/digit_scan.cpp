@@ -6,7 +6,7 @@
 #include <cstring>
 
 #if SCANS_HAVE_SSE2
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -91,6 +91,32 @@ SSE2_ROUTINE const char* runEndSse2(const char* next, const char* last)
 
 #endif
 
+#if SCANS_HAVE_AVX2
+
+// fromZero for 32 bytes.
+AVX2_ROUTINE __m256i fromZeroOf32(const char* bytes)
+{
+    return _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes)),
+                           _mm256_set1_epi8('0'));
+}
+
+// Through a long run of digits, 128 bytes a check, up to the 128 that hold
+// its end; the SSE2 path finds the end there.
+AVX2_ROUTINE const char* runEndOfLongRunAvx2(const char* next, const char* last)
+{
+    for (; last - next >= 128; next += 128) {
+        const __m256i greatest =
+            _mm256_max_epu8(_mm256_max_epu8(fromZeroOf32(next), fromZeroOf32(next + 32)),
+                            _mm256_max_epu8(fromZeroOf32(next + 64), fromZeroOf32(next + 96)));
+        const __m256i aboveNine = _mm256_subs_epu8(greatest, _mm256_set1_epi8(9));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(aboveNine, _mm256_setzero_si256())) != -1)
+            break;
+    }
+    return next;
+}
+
+#endif
+
 #if SCANS_HAVE_WORDS
 
 constexpr std::uint64_t eachByte = 0x0101010101010101;
@@ -162,7 +188,12 @@ constexpr std::ptrdiff_t digitsThatCount = 64;
 
 const char* takeDigitBytes(const char* next, const char* last, std::uint64_t& magnitude)
 {
-    const char* end = ON_SCAN_PATH(runEndSse2(next, last), runEndWords(next, last));
+    const char* end = next;
+#if SCANS_HAVE_AVX2
+    if (scanPath == ScanPath::avx2)
+        end = runEndOfLongRunAvx2(end, last);
+#endif
+    end = ON_SCAN_PATH(runEndSse2(end, last), runEndWords(end, last));
     while (end < last && *end >= '0' && *end <= '9')
         ++end;
     if (end - next > digitsThatCount) {

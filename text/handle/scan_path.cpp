@@ -2,16 +2,23 @@
 
 ScanPath scanPath = SCANS_HAVE_WORDS ? ScanPath::words : ScanPath::sse2;
 
-void chooseScanPath()
+bool canTakeScanPath(ScanPath path)
 {
+    switch (path) {
+    case ScanPath::words: return SCANS_HAVE_WORDS != 0;
+    case ScanPath::sse2:
 #if SCANS_HAVE_SSE2 && SCANS_HAVE_WORDS
-    scanPath = __builtin_cpu_supports("sse2") ? ScanPath::sse2 : ScanPath::words;
+        return static_cast<bool>(__builtin_cpu_supports("sse2"));
+#else
+        return SCANS_HAVE_SSE2 != 0;
 #endif
+    }
+    return false;
 }
 
-bool buildHasScanPath(ScanPath path)
+void chooseScanPath()
 {
-    if (path == ScanPath::sse2)
-        return SCANS_HAVE_SSE2 != 0;
-    return SCANS_HAVE_WORDS != 0;
+    for (const ScanPath path : scanPaths)
+        if (canTakeScanPath(path))
+            scanPath = path;
 }
