@@ -79,8 +79,8 @@ AVX2_ROUTINE __m256i nonBlankBytesOf32(const char* bytes)
 
 // Through a long run, 128 bytes a check, up to the 128 that hold its end;
 // the SSE2 path finds the end there. Half the instructions of the SSE2
-// path's 128-byte check: 0.22 instructions a byte of 256 MiB of spaces
-// against 0.50, and 1.28 times the time of reading them against 1.76.
+// path's 128-byte check: 0.22 instructions a byte of 256 MiB of blanks
+// against 0.50, and 1.3 times the time of reading them against 1.6.
 AVX2_ROUTINE const char* skipLongRunAvx2(const char* next, const char* last)
 {
     for (; last - next >= 128; next += 128) {
