@@ -70,28 +70,15 @@ SSE2_ROUTINE bool noneAboveNine(__m128i greatest)
                                             _mm_setzero_si128())) == 0xFFFF;
 }
 
-// The end of the run of digits at next; or, where the run goes on into the
-// last fifteen bytes before last, the place where those begin. Where the run
-// is long, 128 and then 64 bytes a check, whose greatest byte tells them all
-// digits: three instructions for sixteen bytes, against five for a mask of
-// the digits (a 256 MiB run: 0.424 instructions a byte with the masks, 0.260
-// now, and 1.28 times the time of reading it, against 1.40).
-SSE2_ROUTINE const char* runEndSse2(const char* next, const char* last)
+// Through a long run of digits, 128 bytes a check, up to the 128 that hold
+// its end.
+SSE2_ROUTINE const char* skipLongRunSse2(const char* next, const char* last)
 {
     while (last - next >= 128 &&
            noneAboveNine(_mm_max_epu8(greatestOf64(next), greatestOf64(next + 64))))
         next += 128;
-    while (last - next >= 64 && noneAboveNine(greatestOf64(next)))
-        next += 64;
-    for (; last - next >= 16; next += 16)
-        if (const int bits = _mm_movemask_epi8(digitBytes(next)); bits != 0xFFFF)
-            return next + std::countr_one(static_cast<unsigned>(bits));
     return next;
 }
-
-#endif
-
-#if SCANS_HAVE_AVX2
 
 // fromZero for 32 bytes.
 AVX2_ROUTINE __m256i fromZeroOf32(const char* bytes)
@@ -101,10 +88,9 @@ AVX2_ROUTINE __m256i fromZeroOf32(const char* bytes)
 }
 
 // Through a long run of digits, 128 bytes a check, up to the 128 that hold
-// its end; the SSE2 path finds the end there. A 256 MiB run: 0.135
-// instructions a byte against 0.260, and 1.19 times the time of reading it
-// against 1.28.
-AVX2_ROUTINE const char* runEndOfLongRunAvx2(const char* next, const char* last)
+// its end. A 256 MiB run: 0.135 instructions a byte against SSE2's 0.260,
+// and 1.19 times the time of reading it against 1.28.
+AVX2_ROUTINE const char* skipLongRunAvx2(const char* next, const char* last)
 {
     for (; last - next >= 128; next += 128) {
         const __m256i greatest =
@@ -114,6 +100,24 @@ AVX2_ROUTINE const char* runEndOfLongRunAvx2(const char* next, const char* last)
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(aboveNine, _mm256_setzero_si256())) != -1)
             break;
     }
+    return next;
+}
+
+// The end of the run of digits at next; or, where the run goes on into the
+// last fifteen bytes before last, the place where those begin. Where the run
+// is long, 128 (with AVX2 where the path is) and then 64 bytes a check,
+// whose greatest byte tells them all digits: three instructions for sixteen
+// bytes, against five for a mask of the digits (a 256 MiB run: 0.424
+// instructions a byte with the masks, 0.260 now, and 1.28 times the time of
+// reading it, against 1.40).
+SSE2_ROUTINE const char* runEndSse2(const char* next, const char* last)
+{
+    next = scanPath == ScanPath::avx2 ? skipLongRunAvx2(next, last) : skipLongRunSse2(next, last);
+    while (last - next >= 64 && noneAboveNine(greatestOf64(next)))
+        next += 64;
+    for (; last - next >= 16; next += 16)
+        if (const int bits = _mm_movemask_epi8(digitBytes(next)); bits != 0xFFFF)
+            return next + std::countr_one(static_cast<unsigned>(bits));
     return next;
 }
 
@@ -190,12 +194,7 @@ constexpr std::ptrdiff_t digitsThatCount = 64;
 
 const char* takeDigitBytes(const char* next, const char* last, std::uint64_t& magnitude)
 {
-    const char* end = next;
-#if SCANS_HAVE_AVX2
-    if (scanPath == ScanPath::avx2)
-        end = runEndOfLongRunAvx2(end, last);
-#endif
-    end = ON_SCAN_PATH(runEndSse2(end, last), runEndWords(end, last));
+    const char* end = ON_SCAN_PATH(runEndSse2(next, last), runEndWords(next, last));
     while (end < last && *end >= '0' && *end <= '9')
         ++end;
     if (end - next > digitsThatCount) {

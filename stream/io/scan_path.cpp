@@ -13,7 +13,7 @@ bool canTakeScanPath(ScanPath path)
         return SCANS_HAVE_SSE2 != 0;
 #endif
     case ScanPath::avx2:
-#if SCANS_HAVE_AVX2
+#if SCANS_HAVE_SSE2
         return static_cast<bool>(__builtin_cpu_supports("avx2"));
 #else
         return false;

@@ -41,32 +41,22 @@ SSE2_ROUTINE unsigned blankBits(__m128i nonBlank)
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(nonBlank, _mm_setzero_si128())));
 }
 
+constexpr unsigned allBlank = 0xFFFF;
+
 SSE2_ROUTINE __m128i nonBlankOf64(const char* bytes)
 {
     return _mm_max_epu8(_mm_max_epu8(nonBlankBytes(bytes), nonBlankBytes(bytes + 16)),
                         _mm_max_epu8(nonBlankBytes(bytes + 32), nonBlankBytes(bytes + 48)));
 }
 
-// Where blanks run long, 128 and then 64 bytes a check: 15 % faster than
-// sixteen bytes a step alone on 256 MiB of mixed blanks, which is itself
-// 1.6 times as fast as the word path (medians of 11 paired runs).
-SSE2_ROUTINE const char* skipBlocksSse2(const char* next, const char* last)
+// Through a long run, 128 bytes a check, up to the 128 that hold its end.
+SSE2_ROUTINE const char* skipLongRunSse2(const char* next, const char* last)
 {
-    constexpr unsigned allBlank = 0xFFFF;
     while (last - next >= 128 &&
            blankBits(_mm_max_epu8(nonBlankOf64(next), nonBlankOf64(next + 64))) == allBlank)
         next += 128;
-    while (last - next >= 64 && blankBits(nonBlankOf64(next)) == allBlank)
-        next += 64;
-    for (; last - next >= 16; next += 16)
-        if (const unsigned bits = blankBits(nonBlankBytes(next)); bits != allBlank)
-            return next + std::countr_one(bits);
     return next;
 }
-
-#endif
-
-#if SCANS_HAVE_AVX2
 
 // nonBlankBytes for 32 bytes.
 AVX2_ROUTINE __m256i nonBlankBytesOf32(const char* bytes)
@@ -77,10 +67,10 @@ AVX2_ROUTINE __m256i nonBlankBytesOf32(const char* bytes)
     return _mm256_min_epu8(fromTab, _mm256_xor_si256(value, _mm256_set1_epi8(' ')));
 }
 
-// Through a long run, 128 bytes a check, up to the 128 that hold its end;
-// the SSE2 path finds the end there. Half the instructions of the SSE2
-// path's 128-byte check: 0.22 instructions a byte of 256 MiB of blanks
-// against 0.50, and 1.3 times the time of reading them against 1.6.
+// Through a long run, 128 bytes a check, up to the 128 that hold its end.
+// Half the instructions of SSE2's 128-byte check: 0.22 instructions a byte
+// of 256 MiB of blanks against 0.50, and 1.3 times the time of reading them
+// against 1.6.
 AVX2_ROUTINE const char* skipLongRunAvx2(const char* next, const char* last)
 {
     for (; last - next >= 128; next += 128) {
@@ -90,6 +80,21 @@ AVX2_ROUTINE const char* skipLongRunAvx2(const char* next, const char* last)
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(nonBlank, _mm256_setzero_si256())) != -1)
             break;
     }
+    return next;
+}
+
+// Where blanks run long, 128 (with AVX2 where the path is) and then 64
+// bytes a check: 15 % faster than sixteen bytes a step alone on 256 MiB of
+// mixed blanks, which is itself 1.6 times as fast as the word path (medians
+// of 11 paired runs).
+SSE2_ROUTINE const char* skipBlocksSse2(const char* next, const char* last)
+{
+    next = scanPath == ScanPath::avx2 ? skipLongRunAvx2(next, last) : skipLongRunSse2(next, last);
+    while (last - next >= 64 && blankBits(nonBlankOf64(next)) == allBlank)
+        next += 64;
+    for (; last - next >= 16; next += 16)
+        if (const unsigned bits = blankBits(nonBlankBytes(next)); bits != allBlank)
+            return next + std::countr_one(bits);
     return next;
 }
 
@@ -134,10 +139,6 @@ const char* skipBlocksWords(const char* next, const char* last)
 
 const char* skipWhitespaceBytes(const char* next, const char* last)
 {
-#if SCANS_HAVE_AVX2
-    if (scanPath == ScanPath::avx2)
-        next = skipLongRunAvx2(next, last);
-#endif
     next = ON_SCAN_PATH(skipBlocksSse2(next, last), skipBlocksWords(next, last));
     while (next < last && isWhitespace(*next))
         ++next;
