@@ -153,7 +153,9 @@ def standard_rows(programs, scratch):
 
 def growth(programs, runner, sizes, scratch, counted):
     """For each program, shape and size: the instructions a byte beyond the
-    standard run, the floor's, and the times against the floor."""
+    standard run and the times against the floor; and for each size the
+    floor's instructions, taken on the first shape alone, since a bare read
+    loop costs the same on any bytes."""
     measured = []
     directory = os.path.join(scratch, "growth")
     for name, shapes in PROGRAM_SHAPES.items():
@@ -166,8 +168,9 @@ def growth(programs, runner, sizes, scratch, counted):
                 if counted:
                     cell["per_byte"] = (instructions(programs[name], directory)
                                         - counted[name]) / size
-                    cell["floor_per_byte"] = (instructions(programs[floor], directory)
-                                              - counted[floor]) / size
+                    if shape == shapes[0]:
+                        cell["floor_per_byte"] = (instructions(programs[floor], directory)
+                                                  - counted[floor]) / size
                 cell["ratio"] = paired_ratios(runner + [programs[name]],
                                               runner + [programs[floor]], directory)
                 measured.append(cell)
@@ -233,8 +236,7 @@ def draw(measured, sizes, path):
             spread = [[m - c["ratio"][1] for m, c in zip(medians, cells)],
                       [c["ratio"][2] - m for m, c in zip(medians, cells)]]
             times.errorbar(x, medians, yerr=spread, marker="o", capsize=3, label=shape)
-        floor = [c for c in measured if c["program"] == program
-                 and c["shape"] == PROGRAM_SHAPES[program][0]]
+        floor = [c for c in measured if c["program"] == program and "floor_per_byte" in c]
         counts.plot([c["size"] for c in floor], [c["floor_per_byte"] for c in floor],
                     color="black", linestyle=":", label="the floor (spaces)")
         times.axhline(1, color="black", linestyle=":", label="the floor")
