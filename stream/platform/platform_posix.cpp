@@ -11,13 +11,17 @@
 
 namespace {
 
-// Takes what the other platform's sharing rules give, a shared hold on the
-// file; false when a run of vecdouble-text, which holds its files
-// exclusively, has it. Runs of this program share a file with each other,
-// and keep vecdouble-text out. A file system without locks goes without.
-bool holdShared(int descriptor)
+// Takes what the other platform's sharing rules give output.txt, a shared
+// hold on a regular file; false when a run of vecdouble-text, which holds
+// its files exclusively, has it. Runs of this program share a file with each
+// other, and keep vecdouble-text out; a refusal keeps the old file. A
+// device, a FIFO or a socket is no file to share: a lock on one is
+// machine-wide, and refuses nothing. A file system without locks goes
+// without.
+bool holdShared(int descriptor, const struct stat& status)
 {
-    return ::flock(descriptor, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+    return !S_ISREG(status.st_mode) || ::flock(descriptor, LOCK_SH | LOCK_NB) == 0 ||
+           errno != EWOULDBLOCK;
 }
 
 // Closes a descriptor that an open refuses after all.
@@ -89,29 +93,30 @@ bool osIsTerminal(int file)
     return ::isatty(file) == 1;
 }
 
+// No lock: an advisory lock, which anyone who may read the file can take,
+// must not decide what a run reads.
 int osOpenRead(const char* name)
 {
-    const int descriptor = ::open(name, O_RDONLY, 0664);
-    if (descriptor < 0)
-        return -1;
-    return holdShared(descriptor) ? descriptor : refuse(descriptor);
+    return ::open(name, O_RDONLY);
 }
 
 int osCreateWrite(const char* name)
 {
-    // Looked at and cut only once the file is held: a refused create leaves
+    // Cut only once the file is held, whatever its length was when it was
+    // opened: another run may have written it since. A refused create leaves
     // the file as it was.
     bool created = false;
     const int descriptor = openToWrite(name, created);
     if (descriptor < 0)
         return -1;
-    if (!holdShared(descriptor))
-        return refuse(descriptor);
     struct stat status {};
-    const bool known = ::fstat(descriptor, &status) == 0;
-    if (known && isReadOnly(status, created))
+    if (::fstat(descriptor, &status) != 0)
         return refuse(descriptor);
-    if (known && S_ISREG(status.st_mode) && status.st_size > 0 && ::ftruncate(descriptor, 0) != 0)
+    if (!holdShared(descriptor, status))
+        return refuse(descriptor);
+    if (isReadOnly(status, created))
+        return refuse(descriptor);
+    if (S_ISREG(status.st_mode) && ::ftruncate(descriptor, 0) != 0)
         return refuse(descriptor);
     return descriptor;
 }

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -77,13 +78,32 @@ std::string readStart(const fs::path& path)
 // What a link to a missing file names, beside the link.
 constexpr const char* linkTarget = "target.txt";
 
+// The run's own full device in root, or /dev/full where no node can be made
+// or opened there (a user's run, a file system without devices).
+fs::path fullDevice(const fs::path& root)
+{
+    fs::path own = root / "full";
+    if (::mknod(own.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        return "/dev/full";
+    const int opened = ::open(own.c_str(), O_WRONLY);
+    if (opened < 0) {
+        fs::remove(own);
+        return "/dev/full";
+    }
+    ::close(opened);
+    return own;
+}
+
+// An entry of the run's folder, which lies in the scratch root.
 void place(const fs::path& path, Entry entry, const std::string& bytes, mode_t mode)
 {
     switch (entry) {
     case Entry::Missing: break;
     case Entry::File: writeFile(path, bytes, mode); break;
     case Entry::Directory: fs::create_directory(path); break;
-    case Entry::LinkToDevFull: fs::create_symlink("/dev/full", path); break;
+    case Entry::LinkToFullDevice:
+        fs::create_symlink(fullDevice(path.parent_path().parent_path()), path);
+        break;
     case Entry::LinkToMissing: fs::create_symlink(linkTarget, path); break;
     case Entry::Fifo: ::mkfifo(path.c_str(), mode); break;
     }
@@ -528,8 +548,8 @@ void lookAtTheFolder(const fs::path& work, Outcome& outcome)
 {
     const fs::path output = work / "output.txt";
     const auto outputStatus = fs::symlink_status(output);
-    if (fs::is_symlink(outputStatus) && fs::read_symlink(output) == "/dev/full") {
-        outcome.output = Entry::LinkToDevFull;
+    if (fs::is_symlink(outputStatus) && fs::is_character_file(output)) {
+        outcome.output = Entry::LinkToFullDevice;
     } else if (fs::is_symlink(outputStatus)) {
         // A link to a file the run may have made: its bytes and mode are the file's.
         outcome.output = Entry::LinkToMissing;

@@ -37,12 +37,16 @@ std::vector<Case> onThisPlatform(const Case (&cases)[count])
 }
 
 // How another run holds a file while the program runs: a run of
-// vecdouble-stream shares its files, one of vecdouble-text holds them
-// exclusively (by flock here, by share modes on Windows).
+// vecdouble-stream shares output.txt (and on Windows input.txt), one of
+// vecdouble-text holds its files exclusively (by flock here, by share modes
+// on Windows).
 enum class Hold { None, Shared, Exclusive };
 
+// LinkToFullDevice: a symbolic link to a full device (1, 7), a node of the
+// run's own where the harness may make one, so that a lock another process
+// holds on /dev/full never meets the run; /dev/full otherwise.
 // LinkToMissing: a symbolic link to target.txt beside it, which does not exist.
-enum class Entry { Missing, File, Directory, LinkToDevFull, LinkToMissing, Fifo };
+enum class Entry { Missing, File, Directory, LinkToFullDevice, LinkToMissing, Fifo };
 enum class Console {
     File,
     Closed,

@@ -1,5 +1,5 @@
-// Runs started together in one directory: each holds its files while it has
-// them open, so output.txt always ends as one run's complete result.
+// Runs started together in one directory: each holds output.txt while it
+// has it open, so output.txt always ends as one run's complete result.
 
 #include "expected.h"
 #include "harness.h"
@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -101,17 +102,22 @@ TEST(SharingTest, TextAndStreamRunsNeverMixTheirResults)
         GTEST_SKIP() << *tool << " is not installed";
     const std::string textResult = e2e::textOutput(e2e::standardDoubled);
     const std::string streamResult = e2e::streamOutput(e2e::standardDoubled);
-    // The stream run that found input.txt held read nothing, and stores zeros.
-    const std::string streamZeros = e2e::streamOutput({0, 0, 0, 0, 0});
+    // Only on Windows does the text run's hold keep input.txt from the stream
+    // run, which then stores zeros; a lock there decides nothing.
+    const std::string streamZeros =
+        e2e::windowsPrograms ? e2e::streamOutput({0, 0, 0, 0, 0}) : streamResult;
+    int textRunsMet = 0;
     for (int attempt = 0; attempt < 200; ++attempt) {
         const auto outcome = e2e::run(VECDOUBLE_TEXT, setup);
         const auto runs = split(outcome.console);
         EXPECT_EQ(textRunProblem(runs.firstStatus, runs.firstConsole), "") << attempt;
         EXPECT_EQ(runs.secondStatus, 0) << attempt;
+        textRunsMet += runs.firstStatus == 5 ? 1 : 0;
         ASSERT_EQ(outcome.output, Entry::File) << attempt;
         EXPECT_THAT(outcome.outputBytes, AnyOf(Eq(textResult), Eq(streamResult), Eq(streamZeros)))
             << attempt << ": " << e2e::visible(outcome.outputBytes);
     }
+    std::cout << textRunsMet << " of 200 text runs met the stream run's hold\n";
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ struct Case {
     std::optional<std::string> outputBytes{};  // by default what the doubled slots give
     mode_t outputMode = 0644;  // not checked for Windows programs: Wine gives its own
     bool posixOnly = false;    // a case that a Windows program cannot meet, or Wine not show
-    bool rootOnly = false;     // a case of a file whose owner only root may write
+    bool rootOnly = false;     // a case only root can set up
 };
 
 const std::string thousandLines = [] {
@@ -41,6 +41,9 @@ const std::string thousandLines = [] {
 
 constexpr Slots zeros = {0, 0, 0, 0, 0};
 const std::string unchanged = "old\n";
+constexpr const char* readerLock =
+    "exec 3<input.txt && setpriv --reuid=65534 --regid=65534 --clear-groups "
+    "flock --exclusive --nonblock 3 && exec \"$@\"";
 const std::string firstTwoLines =
     "Programma C++ di Input/Output da/su file \n*** a - lettura dei dati dal file di input \n";
 
@@ -65,10 +68,14 @@ const Case cases[] = {
     {.name = "UnreadableInput",
      .setup = {.inputMode = 0, .unprivileged = true, .directoryMode = 0777}, .read = zeros,
      .doubled = zeros},
-    // A run of vecdouble-text holds its files exclusively; runs of this program share.
+    // A lock on input.txt decides nothing here; Windows' share mode 0 keeps the file from the run.
     {.name = "InputHeldExclusively", .setup = {.hold = e2e::Hold::Exclusive, .heldFile = "input.txt"},
-     .read = zeros, .doubled = zeros},
+     .read = e2e::windowsPrograms ? zeros : e2e::standardRead,
+     .doubled = e2e::windowsPrograms ? zeros : e2e::standardDoubled},
     {.name = "InputSharedWithAnotherRun", .setup = {.hold = e2e::Hold::Shared, .heldFile = "input.txt"}},
+    // A user who may only read input.txt locks it, on a descriptor the run inherits.
+    {.name = "InputLockedByAReader", .setup = {.wrapper = {"sh", "-c", readerLock, "sh"}},
+     .posixOnly = true},
     {.name = "SparseHugeInputReadsOnlyItsStart",
      .setup = {.inputBytes = "1 2 3 4 5 ", .inputLength = std::uintmax_t{64} << 30}},
     {.name = "SparseHugeOldOutputTruncated",
@@ -114,8 +121,8 @@ const Case cases[] = {
     {.name = "DirectoryNotWritable",
      .setup = {.unprivileged = true, .directoryMode = 0555},
      .output = Entry::Missing},
-    {.name = "OutputOnFullDevice", .setup = {.output = Entry::LinkToDevFull},
-     .output = Entry::LinkToDevFull, .posixOnly = true},
+    {.name = "OutputOnFullDevice", .setup = {.output = Entry::LinkToFullDevice},
+     .output = Entry::LinkToFullDevice, .posixOnly = true},
     {.name = "OutputCutByFileSizeLimit",
      .setup = {.wrapper = {"prlimit", "--fsize=7", "--"}},
      .console = Shown::Bytes, .consoleBytes = "Program", .outputBytes = "2\n4\n6\n8", .posixOnly = true},
@@ -147,7 +154,7 @@ TEST_P(StreamProgram, RunMatchesTable)
     if (const auto tool = e2e::missingTool(c.setup))
         GTEST_SKIP() << *tool << " is not installed";
     if (c.rootOnly && ::geteuid() != 0)
-        GTEST_SKIP() << "only a run as root writes a file without its owner's write bit";
+        GTEST_SKIP() << "only root writes a file without its owner's write bit, or makes a device";
     const auto outcome = e2e::run(VECDOUBLE_STREAM, c.setup);
 
     EXPECT_EQ(outcome.signal, 0);
@@ -229,6 +236,23 @@ TEST(StreamProgram, ConsoleIsWrittenALineAtATimeOnlyOnATerminal)
             c.perLine ? lineLengths(transcript) : std::vector<std::size_t>{transcript.size()};
         EXPECT_EQ(sizes, expected);
     }
+}
+
+// A device is no file to share: a lock someone holds on it refuses nothing,
+// and the run writes its numbers to it, which the full device refuses.
+TEST(StreamProgram, WritesToAFullDeviceSomeoneLocked)
+{
+    if (!e2e::isInstalled("strace") || !e2e::isInstalled("flock"))
+        GTEST_SKIP() << "strace or flock is not installed";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root makes a device of the run's own";
+    const e2e::Setup locked = {
+        .output = Entry::LinkToFullDevice, .hold = e2e::Hold::Exclusive, .heldFile = "output.txt"};
+    std::vector<std::string> outputWrites;
+    for (const auto& call : e2e::ownCalls(VECDOUBLE_STREAM, locked, "write"))
+        if (!call.arguments.starts_with("1, "))
+            outputWrites.push_back(call.result);
+    EXPECT_EQ(outputWrites, std::vector<std::string>{"-1"});
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ struct Case {
     std::optional<std::string> outputBytes{};  // by default what the doubled slots give
     mode_t outputMode = 0644;  // not checked for Windows programs: Wine gives its own
     bool posixOnly = false;    // a case that a Windows program cannot meet, or Wine not show
-    bool rootOnly = false;     // a case of a file whose owner only root may write
+    bool rootOnly = false;     // a case only root can set up
 };
 
 // Names the case in failure messages instead of dumping its bytes.
@@ -171,8 +171,12 @@ const Case cases[] = {
                .hold = e2e::Hold::Shared,
                .heldFile = "output.txt"},
      .linesShown = 10, .number = 5, .outputBytes = unchanged},
-    {.name = "OutputOnFullDevice", .setup = {.output = Entry::LinkToDevFull}, .number = 101,
-     .output = Entry::LinkToDevFull, .posixOnly = true},
+    {.name = "OutputOnFullDevice", .setup = {.output = Entry::LinkToFullDevice}, .number = 101,
+     .output = Entry::LinkToFullDevice, .posixOnly = true},
+    // A device is no file to share: a lock someone holds on it refuses nothing.
+    {.name = "OutputOnAFullDeviceSomeoneLocked",
+     .setup = {.output = Entry::LinkToFullDevice, .hold = e2e::Hold::Exclusive, .heldFile = "output.txt"},
+     .number = 101, .output = Entry::LinkToFullDevice, .posixOnly = true, .rootOnly = true},
 
     {.name = "ConsoleClosed", .setup = {.console = Console::Closed}, .number = 101,
      .consoleSilent = true, .output = Entry::Missing, .posixOnly = true},
@@ -197,7 +201,7 @@ TEST_P(TextProgram, RunMatchesTable)
     if (const auto tool = e2e::missingTool(c.setup))
         GTEST_SKIP() << *tool << " is not installed";
     if (c.rootOnly && ::geteuid() != 0)
-        GTEST_SKIP() << "only a run as root writes a file without its owner's write bit";
+        GTEST_SKIP() << "only root writes a file without its owner's write bit, or makes a device";
     const auto outcome = e2e::run(VECDOUBLE_TEXT, c.setup);
 
     EXPECT_EQ(outcome.signal, 0);

@@ -82,11 +82,14 @@ OsFile refuse(int descriptor, std::uint32_t code)
 }
 
 // Takes what the other platform's share mode 0 gives, an exclusive hold on
-// the file for as long as it is open; false when another run holds it. A
-// file system without locks goes without.
-bool holdExclusively(int descriptor)
+// a regular file for as long as it is open; false when another run holds it.
+// A device, a FIFO or a socket is no file to share: a lock on one is
+// machine-wide, and refuses nothing. A file system without locks goes
+// without.
+bool holdExclusively(int descriptor, const struct stat& status)
 {
-    return ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+    return !S_ISREG(status.st_mode) || ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 ||
+           errno != EWOULDBLOCK;
 }
 
 // On the fault path. The system call that call makes, made again while a
@@ -305,16 +308,19 @@ OsFile osOpenRead(const char* name)
         return noOsFile;
     }
     struct stat status {};
-    if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode))
+    if (::fstat(descriptor, &status) != 0)
+        return refuse(descriptor, windowsCode(errno));
+    if (S_ISDIR(status.st_mode))
         return refuse(descriptor, osErrorAccessDenied);
-    if (!holdExclusively(descriptor))
+    if (!holdExclusively(descriptor, status))
         return refuse(descriptor, osErrorSharingViolation);
     return descriptor;
 }
 
 OsFile osCreateWrite(const char* name)
 {
-    // Looked at and cut only once the file is held: a refused create leaves
+    // Cut only once the file is held, whatever its length was when it was
+    // opened: another run may have written it since. A refused create leaves
     // the file as it was.
     bool created = false;
     const int descriptor = openToWrite(name, created);
@@ -322,13 +328,14 @@ OsFile osCreateWrite(const char* name)
         failFromErrno();
         return noOsFile;
     }
-    if (!holdExclusively(descriptor))
-        return refuse(descriptor, osErrorSharingViolation);
     struct stat status {};
-    const bool known = ::fstat(descriptor, &status) == 0;
-    if (known && isReadOnly(status, created))
+    if (::fstat(descriptor, &status) != 0)
+        return refuse(descriptor, windowsCode(errno));
+    if (!holdExclusively(descriptor, status))
+        return refuse(descriptor, osErrorSharingViolation);
+    if (isReadOnly(status, created))
         return refuse(descriptor, osErrorAccessDenied);
-    if (known && S_ISREG(status.st_mode) && status.st_size > 0 && ::ftruncate(descriptor, 0) != 0)
+    if (S_ISREG(status.st_mode) && ::ftruncate(descriptor, 0) != 0)
         return refuse(descriptor, windowsCode(errno));
     return descriptor;
 }
