@@ -1,5 +1,6 @@
-// A bare loop that reads input.txt to its end, a buffer of the program's own
-// size a call, the way that program reads: the floor of its times. On
+// A bare loop that reads input.txt to its end into a buffer of the
+// program's own size and alignment, a buffer a call, the way that program
+// reads: the floor of its times. On
 // Windows vecdouble-stream reads through the C runtime in text mode and
 // vecdouble-text through ReadFile.
 #if defined(FLOOR_OF_TEXT)
@@ -21,10 +22,13 @@
 
 namespace {
 
+// The program's own buffer, placed as the program places it: a handle's
+// buffer for vecdouble-text, a cache-line aligned one for vecdouble-stream.
 #if defined(FLOOR_OF_TEXT)
-char buffer[textBufferSize];
+TextHandle handle;
+char (&buffer)[textBufferSize] = handle.buffer;
 #else
-char buffer[InputFileBuffer::bufferSize];
+alignas(64) char buffer[InputFileBuffer::bufferSize];
 #endif
 
 }  // namespace

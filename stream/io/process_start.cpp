@@ -2,7 +2,6 @@
 
 #include "console_buffer.h"
 #include "platform.h"
-#include "scan_path.h"
 
 #include <iostream>
 #include <new>
@@ -10,7 +9,6 @@
 void startProcess()
 {
     osStartUp();
-    chooseScanPath();
     // Never destroyed: the library flushes std::cout as the program ends,
     // after the program's own static objects are gone.
     alignas(ConsoleBuffer) static unsigned char storage[sizeof(ConsoleBuffer)];

@@ -99,6 +99,12 @@ const Difference differences[] = {
     {"ppc64le", "float-inexact", noFault, true},
     {"ppc64le", "float-invalid", 200, true},
     {"s390x", "float-inexact", noFault, true},
+    // qemu-user traps no floating-point exception of x86-64's SSE.
+    {"x86_64", "float-divide", noFault, true},
+    {"x86_64", "float-overflow", noFault, true},
+    {"x86_64", "float-underflow", noFault, true},
+    {"x86_64", "float-invalid", noFault, true},
+    {"x86_64", "float-inexact", noFault, true},
 };
 // clang-format on
 

@@ -6,8 +6,6 @@
 #include "stream_check.h"
 #include "stream_model.h"
 
-#include "scan_path.h"
-
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
@@ -41,13 +39,6 @@ std::string written(FuzzedDataProvider& recipe, const std::int32_t (&values)[5])
 }
 
 }  // namespace
-
-// The bytes are read on the path the program takes on this processor.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    chooseScanPath();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,6 +1,5 @@
 #include "digit_scan.h"
 
-#include "../scan_paths.h"
 #include "../scan_shapes.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +9,6 @@
 #include <vector>
 
 namespace {
-
-class DigitScan : public OnScanPath {};
 
 struct Taken {
     std::size_t length;
@@ -42,7 +39,7 @@ std::string digitsOfLength(std::size_t length)
     return digits;
 }
 
-TEST_P(DigitScan, TakesRunsOfEveryLengthAsDigitByDigit)
+TEST(DigitScan, TakesRunsOfEveryLengthAsDigitByDigit)
 {
     std::vector<std::size_t> lengths;
     for (std::size_t length = 0; length <= 40; ++length)
@@ -70,10 +67,11 @@ TEST_P(DigitScan, TakesRunsOfEveryLengthAsDigitByDigit)
     }
 }
 
-// Every byte value at every place of two blocks and a tail of digits.
-TEST_P(DigitScan, StopsAtTheFirstByteThatIsNotADigit)
+// Every byte value at every place of a run that reaches each step of the
+// scan: 128 bytes a check, 64, sixteen or eight, and the last few alone.
+TEST(DigitScan, StopsAtTheFirstByteThatIsNotADigit)
 {
-    const std::string run = digitsOfLength(37);
+    const std::string run = digitsOfLength(150);
     for (int value = 0; value < 256; ++value) {
         for (std::size_t at = 0; at < run.size(); ++at) {
             std::string bytes = run;
@@ -86,7 +84,7 @@ TEST_P(DigitScan, StopsAtTheFirstByteThatIsNotADigit)
     }
 }
 
-TEST_P(DigitScan, NeverLooksPastTheEnd)
+TEST(DigitScan, NeverLooksPastTheEnd)
 {
     const std::string bytes = digitsOfLength(40);
     for (std::size_t end = 0; end <= bytes.size(); ++end) {
@@ -101,7 +99,5 @@ TEST_P(DigitScan, NeverLooksPastTheEnd)
         },
         '7');
 }
-
-INSTANTIATE_TEST_SUITE_P(, DigitScan, testing::ValuesIn(pathsOfThisBuild()), pathName);
 
 }  // namespace

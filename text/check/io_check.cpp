@@ -2,7 +2,6 @@
 #include "stop_state.h"
 
 #include "platform.h"
-#include "scan_path.h"
 #include "text_handle.h"
 
 #include <string_view>
@@ -115,7 +114,6 @@ void programExit()
 void startProgram(void (*driver)())
 {
     osStartUp();
-    chooseScanPath();
     osSetFaultHandler(faultFilter);
     bindStandardHandles();
     startUpFrame = osThisFrame();

@@ -1,50 +1,10 @@
 #include "separator_scan.h"
 
-#include "scan_path.h"
-
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#if SCANS_HAVE_SSE2
-#include <emmintrin.h>
-#endif
-
 namespace {
-
-#if SCANS_HAVE_SSE2
-
-// All ones in each byte that is a separator.
-SSE2_ROUTINE __m128i separatorBytes(const char* bytes)
-{
-    const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(value, _mm_set1_epi8('\t')),
-                                     _mm_cmpeq_epi8(value, _mm_set1_epi8('\n'))),
-                        _mm_or_si128(_mm_cmpeq_epi8(value, _mm_set1_epi8('\r')),
-                                     _mm_cmpeq_epi8(value, _mm_set1_epi8(' '))));
-}
-
-// One bit a byte, set where the byte is a separator.
-SSE2_ROUTINE unsigned separatorBits(__m128i separators)
-{
-    return static_cast<unsigned>(_mm_movemask_epi8(separators));
-}
-
-// Sixteen bytes a step: 10 % faster than the word path on 256 MiB of mixed
-// separators (median of 11 paired runs). A 64-byte step takes a fifth fewer
-// instructions there but no less time, reading being the cost.
-SSE2_ROUTINE const char* skipBlocksSse2(const char* next, const char* last)
-{
-    constexpr unsigned allSeparators = 0xFFFF;
-    for (; last - next >= 16; next += 16)
-        if (const unsigned bits = separatorBits(separatorBytes(next)); bits != allSeparators)
-            return next + std::countr_one(bits);
-    return next;
-}
-
-#endif
-
-#if SCANS_HAVE_WORDS
 
 constexpr std::uint64_t eachByte = 0x0101010101010101;
 constexpr std::uint64_t highBits = 0x80 * eachByte;
@@ -67,7 +27,10 @@ std::uint64_t nonSeparatorBytes(const char* bytes)
            highBits;
 }
 
-const char* skipBlocksWords(const char* next, const char* last)
+// Eight bytes a step. An SSE2 step of sixteen gains 7 % on 256 MiB of mixed
+// separators (median of 31 paired runs): the reads of 256 bytes a call are
+// the cost of this program's runs.
+const char* skipBlocks(const char* next, const char* last)
 {
     for (; last - next >= 8; next += 8)
         if (const std::uint64_t marks = nonSeparatorBytes(next); marks != 0) {
@@ -78,13 +41,11 @@ const char* skipBlocksWords(const char* next, const char* last)
     return next;
 }
 
-#endif
-
 }  // namespace
 
 const char* skipSeparatorBytes(const char* next, const char* last)
 {
-    next = ON_SCAN_PATH(skipBlocksSse2(next, last), skipBlocksWords(next, last));
+    next = skipBlocks(next, last);
     while (next < last && isSeparator(*next))
         ++next;
     return next;

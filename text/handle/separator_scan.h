@@ -6,6 +6,5 @@ inline bool isSeparator(char c)
     return c == '\t' || c == '\n' || c == '\r' || c == ' ';
 }
 
-// Finds the end of a run of separators many bytes at a step, on the path
-// scan_path.h chooses.
+// Finds the end of a run of separators a 64-bit word at a time.
 const char* skipSeparatorBytes(const char* next, const char* last);

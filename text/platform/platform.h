@@ -11,9 +11,15 @@
 // stack, on Windows from an unhandled-exception filter. What runs there, the
 // stop and its report included, is marked "On the fault path". It may call
 // only what a signal handler may (on POSIX the async-signal-safe functions;
-// here write, fstat, poll and _exit), and on Windows only the kernel's file
-// and process functions, never the C runtime's stdio or heap, whose locks the
-// fault may have left held. It takes no lock and allocates nothing.
+// here write, fstat, poll, signal, raise, getpid and _exit), and on Windows
+// only the kernel's file and process functions, never the C runtime's stdio
+// or heap, whose locks the fault may have left held. It takes no lock and
+// allocates nothing.
+//
+// What the report and the fault path take from the processor, its
+// floating-point reset and the steps of the report's walk, is processor.h's.
+
+#include "processor.h"
 
 #include <cstdint>
 
@@ -74,33 +80,6 @@ enum class FaultKind : std::uint8_t {
 using OsFaultHandler = void (*)(FaultKind kind, std::uintptr_t location, const void* frame);
 // nullptr restores the platform's default handling. On the fault path.
 void osSetFaultHandler(OsFaultHandler handler);
-// Masks every floating-point exception and clears the raised ones, by the
-// processor's own instructions: the C library's fesetenv is not
-// async-signal-safe. On the fault path.
-inline void osResetFloatingPoint()
-{
-#if defined(__i386__) || defined(__x86_64__)
-    asm volatile("fninit");
-    // An i386 program may run where the processor has no SSE registers.
-#if !defined(__x86_64__)
-    if (__builtin_cpu_supports("sse"))
-#endif
-    {
-        const std::uint32_t defaultControl = 0x1F80;
-        asm volatile("ldmxcsr %0" : : "m"(defaultControl));
-    }
-#elif defined(__aarch64__)
-    asm volatile("msr fpcr, xzr\n\tmsr fpsr, xzr");
-#elif defined(__arm__)
-    asm volatile("vmsr fpscr, %0" : : "r"(0));
-#elif defined(__powerpc64__)
-    asm volatile("mtfsf 0xff, %0" : : "d"(0.0));
-#elif defined(__s390x__)
-    asm volatile("sfpc %0" : : "d"(0));
-#else
-#error "no floating-point reset known for this processor"
-#endif
-}
 
 // The frame of the routine that calls this, and the place that routine
 // returns to. Always inlined: they read the frame they are written in, which
@@ -112,43 +91,6 @@ inline void osResetFloatingPoint()
 [[gnu::always_inline]] inline std::uintptr_t osThisReturnAddress()
 {
     return reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
-}
-
-// A frame is the address that the frame pointer holds while its routine
-// runs, as __builtin_frame_address gives it; the chain of frames is each
-// processor's own. On the fault path: a frame that cannot be read is a
-// fault in the stop.
-// x86, arm64: the frame holds the caller's frame, then the return address.
-// 32-bit Arm (Arm instruction set, GCC): the frame points at the return
-// address, with the caller's frame in the word below it.
-// POWER (ELFv2): the frame is the stack pointer and begins with the back
-// chain to the caller's frame; the routine saves its return address in the
-// caller's frame, two words in.
-// s390x (with -mbackchain): the frame is the stack pointer on entry, which
-// is where the caller's frame begins, with the back chain to the caller's
-// own entry; the routine saves its return address (r14) there, 14 words in.
-inline const void* osCallerFrame(const void* frame)
-{
-    const auto* words = static_cast<const void* const*>(frame);
-#if defined(__arm__)
-    return words[-1];
-#else
-    return words[0];
-#endif
-}
-inline std::uintptr_t osReturnAddress(const void* frame)
-{
-    const auto* words = static_cast<const void* const*>(frame);
-#if defined(__powerpc64__)
-    const void* returnAddress = static_cast<const void* const*>(words[0])[2];
-#elif defined(__s390x__)
-    const void* returnAddress = words[14];
-#elif defined(__arm__)
-    const void* returnAddress = words[0];
-#else
-    const void* returnAddress = words[1];
-#endif
-    return reinterpret_cast<std::uintptr_t>(returnAddress);
 }
 
 // A code address as the linker placed it, the same in every run. On the fault path.

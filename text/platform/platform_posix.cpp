@@ -1,17 +1,14 @@
+#include "fault_posix.h"
 #include "platform.h"
 
 #include <fcntl.h>
-#include <link.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <ucontext.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <tuple>
 #include <utility>
 
 namespace {
@@ -112,143 +109,6 @@ bool waitUntilWritable(int descriptor)
     return uninterrupted([&] { return ::poll(&writable, 1, -1); }) > 0;
 }
 
-std::uintptr_t loadBias;
-
-constexpr int anyCode = INT_MIN;
-
-// Processor faults by signal and code; the inexact result of FPE_FLTRES has no kind.
-// clang-format off
-constexpr std::tuple<int, int, FaultKind> faultKinds[] = {
-    {SIGFPE, FPE_INTDIV, FaultKind::integerDivideByZero},
-    {SIGFPE, FPE_INTOVF, FaultKind::integerOverflow},
-    {SIGFPE, FPE_FLTDIV, FaultKind::floatDivideByZero},
-    {SIGFPE, FPE_FLTOVF, FaultKind::floatOverflow},
-    {SIGFPE, FPE_FLTUND, FaultKind::floatUnderflow},
-    {SIGFPE, FPE_FLTINV, FaultKind::floatInvalidOperation},
-    {SIGFPE, FPE_FLTSUB, FaultKind::arrayBoundsExceeded},
-    {SIGSEGV, anyCode, FaultKind::accessViolation},
-    {SIGBUS, anyCode, FaultKind::inPageError},
-    {SIGILL, ILL_PRVOPC, FaultKind::privilegedInstruction},
-    {SIGILL, ILL_PRVREG, FaultKind::privilegedInstruction},
-    {SIGILL, anyCode, FaultKind::illegalInstruction},
-    {SIGTRAP, anyCode, FaultKind::singleStep},
-};
-// clang-format on
-
-constexpr int faultSignals[] = {SIGFPE, SIGSEGV, SIGBUS, SIGILL, SIGTRAP};
-
-// An access this close to the stack pointer is the stack running out.
-constexpr std::uintptr_t stackOverflowReach = std::uintptr_t{64} * 1024;
-
-alignas(16) char faultStack[64 * 1024];
-OsFaultHandler faultHandler;
-
-struct FaultRegisters {
-    std::uintptr_t programCounter;
-    std::uintptr_t framePointer;
-    std::uintptr_t stackPointer;
-};
-
-// On the fault path.
-FaultRegisters registersOf(const void* context)
-{
-    const auto& machine = static_cast<const ucontext_t*>(context)->uc_mcontext;
-#if defined(__x86_64__)
-    return {static_cast<std::uintptr_t>(machine.gregs[REG_RIP]),
-            static_cast<std::uintptr_t>(machine.gregs[REG_RBP]),
-            static_cast<std::uintptr_t>(machine.gregs[REG_RSP])};
-#elif defined(__i386__)
-    return {static_cast<std::uintptr_t>(machine.gregs[REG_EIP]),
-            static_cast<std::uintptr_t>(machine.gregs[REG_EBP]),
-            static_cast<std::uintptr_t>(machine.gregs[REG_ESP])};
-#elif defined(__aarch64__)
-    return {machine.pc, machine.regs[29], machine.sp};
-#elif defined(__arm__)
-    return {machine.arm_pc, machine.arm_fp, machine.arm_sp};
-#elif defined(__powerpc64__)
-    constexpr int nextInstruction = 32;  // PT_NIP
-    constexpr int stackPointer = 1;
-    return {machine.gp_regs[nextInstruction], machine.gp_regs[stackPointer],
-            machine.gp_regs[stackPointer]};
-#elif defined(__s390x__)
-    // The frame is the stack pointer on entry: the back chain at the frame
-    // pointer (r11), which always points at a frame whose prologue has run.
-    // The stack pointer itself may point past the stack, when a prologue
-    // runs out of it.
-    constexpr int framePointer = 11;
-    constexpr int stackPointer = 15;
-    return {machine.psw.addr, *reinterpret_cast<const std::uintptr_t*>(machine.gregs[framePointer]),
-            machine.gregs[stackPointer]};
-#else
-#error "no frame registers known for this processor"
-#endif
-}
-
-// On the fault path. Whether the signal was sent by a process or raised by a
-// fault. A 32-bit Arm processor may have no division instruction: the
-// compiler's runtime library divides, and on division by zero the process
-// sends itself SIGFPE, which is the fault all the same.
-bool isSent(int signal, const siginfo_t& info)
-{
-#if defined(__arm__)
-    if (signal == SIGFPE && info.si_code == SI_TKILL && info.si_pid == ::getpid())
-        return false;
-#else
-    static_cast<void>(signal);
-#endif
-    return info.si_code <= 0;
-}
-
-// On the fault path. The kind of a fault that the processor raised; false
-// when the signal was sent, or the fault is of no kind.
-bool faultKind(int signal, const siginfo_t& info, std::uintptr_t stackPointer, FaultKind& kind)
-{
-    if (isSent(signal, info))
-        return false;
-#if defined(__arm__)
-    if (signal == SIGFPE && info.si_code == SI_TKILL) {
-        kind = FaultKind::integerDivideByZero;
-        return true;
-    }
-#endif
-    for (const auto& [kindSignal, code, signalKind] : faultKinds) {
-        if (kindSignal != signal || (code != anyCode && code != info.si_code))
-            continue;
-        // The distance either way, which no sum can wrap: a 32-bit process's
-        // stack may lie within the reach of the top of its address space.
-        const auto address = reinterpret_cast<std::uintptr_t>(info.si_addr);
-        const std::uintptr_t distance =
-            address > stackPointer ? address - stackPointer : stackPointer - address;
-        const bool nearStack = distance <= stackOverflowReach;
-        kind = signalKind == FaultKind::accessViolation && nearStack ? FaultKind::stackOverflow
-                                                                     : signalKind;
-        return true;
-    }
-    return false;
-}
-
-// On the fault path.
-void defaultFaultHandling()
-{
-    for (const int signal : faultSignals)
-        ::signal(signal, SIG_DFL);
-}
-
-// The signal handler of the fault path: runs on faultStack, on the faulting thread.
-void onFault(int signal, siginfo_t* info, void* context)
-{
-    const FaultRegisters registers = registersOf(context);
-    FaultKind kind{};
-    if (faultKind(signal, *info, registers.stackPointer, kind) && faultHandler != nullptr)
-        faultHandler(kind, osCodeLocation(registers.programCounter),
-                     reinterpret_cast<const void*>(registers.framePointer));
-    // Declined: the default action follows when the faulting instruction
-    // runs again, or, for a signal that was sent, at once.
-    defaultFaultHandling();
-    if (info->si_code <= 0)
-        ::raise(signal);
-}
-
 // Opens the file for writing, creating it if it is missing; created tells
 // which happened.
 int openToWrite(const char* name, bool& created)
@@ -281,18 +141,7 @@ void osStartUp()
     // A console whose reader has gone, or a file size limit, must fail the write, not end the run.
     ::signal(SIGPIPE, SIG_IGN);
     ::signal(SIGXFSZ, SIG_IGN);
-
-    stack_t stack{};
-    stack.ss_sp = faultStack;
-    stack.ss_size = sizeof faultStack;
-    ::sigaltstack(&stack, nullptr);
-
-    ::dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            loadBias = info->dlpi_addr;
-            return 1;
-        },
-        nullptr);
+    startFaultPath();
 }
 
 OsFile osStandardOutput()
@@ -393,25 +242,4 @@ bool osIsCharacterDevice(OsFile file)
 void osExitProcess(std::uint32_t status)
 {
     ::_exit(static_cast<int>(status));
-}
-
-// Without a handler, onFault declines every fault, and the default action
-// follows: no call is needed to restore it.
-void osSetFaultHandler(OsFaultHandler handler)
-{
-    faultHandler = handler;
-    if (handler == nullptr)
-        return;
-    struct sigaction action {};
-    action.sa_sigaction = onFault;
-    // SA_NODEFER lets a fault inside the handler reach it again instead of killing the process.
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : faultSignals)
-        ::sigaction(signal, &action, nullptr);
-}
-
-std::uintptr_t osCodeLocation(std::uintptr_t address)
-{
-    return address - loadBias;
 }

@@ -1,24 +1,21 @@
 #include "digit_scan.h"
 
-#include "scan_path.h"
-
 #include <bit>
 #include <cstring>
 
-#if SCANS_HAVE_SSE2
-#include <immintrin.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 namespace {
 
-#if SCANS_HAVE_SSE2
+#if defined(__SSE2__)
 
 // Sixteen digits at a step. The digits become 16-bit lanes, and each
 // multiply-add joins neighbours: into pairs, fours, then eights, the first
 // digit always in the lowest lane. No sum leaves its lane: 9,999 * 10,000 +
 // 9,999 fits in 32 bits.
-SSE2_ROUTINE const char* takeBlocksSse2(const char* next, const char* last,
-                                        std::uint64_t& magnitude)
+const char* takeBlocks(const char* next, const char* last, std::uint64_t& magnitude)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i nine = _mm_set1_epi8(9);
@@ -45,74 +42,41 @@ SSE2_ROUTINE const char* takeBlocksSse2(const char* next, const char* last,
 
 // Each byte less '0', wrapping: a digit becomes 0 to 9, any other byte 10
 // or more, as a byte below '0' wraps to 0xD0 or more.
-SSE2_ROUTINE __m128i fromZero(const char* bytes)
+__m128i fromZero(const char* bytes)
 {
     return _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)),
                         _mm_set1_epi8('0'));
 }
 
 // All ones in each byte that is a digit.
-SSE2_ROUTINE __m128i digitBytes(const char* bytes)
+__m128i digitBytes(const char* bytes)
 {
     const __m128i nine = _mm_set1_epi8(9);
     return _mm_cmpeq_epi8(_mm_max_epu8(fromZero(bytes), nine), nine);
 }
 
-SSE2_ROUTINE __m128i greatestOf64(const char* bytes)
+__m128i greatestOf64(const char* bytes)
 {
     return _mm_max_epu8(_mm_max_epu8(fromZero(bytes), fromZero(bytes + 16)),
                         _mm_max_epu8(fromZero(bytes + 32), fromZero(bytes + 48)));
 }
 
-SSE2_ROUTINE bool noneAboveNine(__m128i greatest)
+bool noneAboveNine(__m128i greatest)
 {
     return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(greatest, _mm_set1_epi8(9)),
                                             _mm_setzero_si128())) == 0xFFFF;
 }
 
-// Through a long run of digits, 128 bytes a check, up to the 128 that hold
-// its end.
-SSE2_ROUTINE const char* skipLongRunSse2(const char* next, const char* last)
+// The end of the run of digits at next; or, where the run goes on into the
+// last fifteen bytes before last, the place where those begin. Where the run
+// is long, 128 and then 64 bytes a check, whose greatest byte tells them all
+// digits: three instructions for sixteen bytes, against five for a mask of
+// the digits.
+const char* runEnd(const char* next, const char* last)
 {
     while (last - next >= 128 &&
            noneAboveNine(_mm_max_epu8(greatestOf64(next), greatestOf64(next + 64))))
         next += 128;
-    return next;
-}
-
-// fromZero for 32 bytes.
-AVX2_ROUTINE __m256i fromZeroOf32(const char* bytes)
-{
-    return _mm256_sub_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes)),
-                           _mm256_set1_epi8('0'));
-}
-
-// Through a long run of digits, 128 bytes a check, up to the 128 that hold
-// its end. A 256 MiB run: 0.135 instructions a byte against SSE2's 0.260,
-// and 1.19 times the time of reading it against 1.28.
-AVX2_ROUTINE const char* skipLongRunAvx2(const char* next, const char* last)
-{
-    for (; last - next >= 128; next += 128) {
-        const __m256i greatest =
-            _mm256_max_epu8(_mm256_max_epu8(fromZeroOf32(next), fromZeroOf32(next + 32)),
-                            _mm256_max_epu8(fromZeroOf32(next + 64), fromZeroOf32(next + 96)));
-        const __m256i aboveNine = _mm256_subs_epu8(greatest, _mm256_set1_epi8(9));
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(aboveNine, _mm256_setzero_si256())) != -1)
-            break;
-    }
-    return next;
-}
-
-// The end of the run of digits at next; or, where the run goes on into the
-// last fifteen bytes before last, the place where those begin. Where the run
-// is long, 128 (with AVX2 where the path is) and then 64 bytes a check,
-// whose greatest byte tells them all digits: three instructions for sixteen
-// bytes, against five for a mask of the digits (a 256 MiB run: 0.424
-// instructions a byte with the masks, 0.260 now, and 1.28 times the time of
-// reading it, against 1.40).
-SSE2_ROUTINE const char* runEndSse2(const char* next, const char* last)
-{
-    next = scanPath == ScanPath::avx2 ? skipLongRunAvx2(next, last) : skipLongRunSse2(next, last);
     while (last - next >= 64 && noneAboveNine(greatestOf64(next)))
         next += 64;
     for (; last - next >= 16; next += 16)
@@ -121,9 +85,7 @@ SSE2_ROUTINE const char* runEndSse2(const char* next, const char* last)
     return next;
 }
 
-#endif
-
-#if SCANS_HAVE_WORDS
+#else
 
 constexpr std::uint64_t eachByte = 0x0101010101010101;
 constexpr std::uint64_t highNibbles = 0xF0 * eachByte;
@@ -159,7 +121,7 @@ std::uint64_t eightBytes(const char* bytes)
 }
 
 // Eight digits at a step.
-const char* takeBlocksWords(const char* next, const char* last, std::uint64_t& magnitude)
+const char* takeBlocks(const char* next, const char* last, std::uint64_t& magnitude)
 {
     std::uint64_t value = magnitude;
     std::uint64_t word;
@@ -174,7 +136,7 @@ const char* takeBlocksWords(const char* next, const char* last, std::uint64_t& m
 // The end of the run of digits at next, eight bytes a check; or, where the
 // run goes on into the last seven bytes before last, the place where those
 // begin.
-const char* runEndWords(const char* next, const char* last)
+const char* runEnd(const char* next, const char* last)
 {
     while (last - next >= 8 && allDigits(eightBytes(next)))
         next += 8;
@@ -194,15 +156,14 @@ constexpr std::ptrdiff_t digitsThatCount = 64;
 
 const char* takeDigitBytes(const char* next, const char* last, std::uint64_t& magnitude)
 {
-    const char* end = ON_SCAN_PATH(runEndSse2(next, last), runEndWords(next, last));
+    const char* end = runEnd(next, last);
     while (end < last && *end >= '0' && *end <= '9')
         ++end;
     if (end - next > digitsThatCount) {
         next = end - digitsThatCount;
         magnitude = 0;
     }
-    next =
-        ON_SCAN_PATH(takeBlocksSse2(next, end, magnitude), takeBlocksWords(next, end, magnitude));
+    next = takeBlocks(next, end, magnitude);
     std::uint64_t value = magnitude;
     for (; next < end; ++next)
         value = digitAfter(value, *next);

@@ -1,13 +1,11 @@
 #include "whitespace_scan.h"
 
-#include "scan_path.h"
-
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#if SCANS_HAVE_SSE2
-#include <immintrin.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 namespace {
@@ -17,9 +15,9 @@ bool isWhitespace(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-#if SCANS_HAVE_SSE2
+#if defined(__SSE2__)
 
-SSE2_ROUTINE __m128i load(const char* bytes)
+__m128i load(const char* bytes)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
 }
@@ -27,7 +25,7 @@ SSE2_ROUTINE __m128i load(const char* bytes)
 // Zero in each byte that is whitespace: a byte from tab to carriage return
 // comes within four of tab, which the saturating subtraction takes to zero;
 // a space is zero after the exclusive or.
-SSE2_ROUTINE __m128i nonBlankBytes(const char* bytes)
+__m128i nonBlankBytes(const char* bytes)
 {
     const __m128i value = load(bytes);
     const __m128i fromTab =
@@ -36,60 +34,27 @@ SSE2_ROUTINE __m128i nonBlankBytes(const char* bytes)
 }
 
 // One bit a byte, set where the byte is whitespace.
-SSE2_ROUTINE unsigned blankBits(__m128i nonBlank)
+unsigned blankBits(__m128i nonBlank)
 {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(nonBlank, _mm_setzero_si128())));
 }
 
 constexpr unsigned allBlank = 0xFFFF;
 
-SSE2_ROUTINE __m128i nonBlankOf64(const char* bytes)
+__m128i nonBlankOf64(const char* bytes)
 {
     return _mm_max_epu8(_mm_max_epu8(nonBlankBytes(bytes), nonBlankBytes(bytes + 16)),
                         _mm_max_epu8(nonBlankBytes(bytes + 32), nonBlankBytes(bytes + 48)));
 }
 
-// Through a long run, 128 bytes a check, up to the 128 that hold its end.
-SSE2_ROUTINE const char* skipLongRunSse2(const char* next, const char* last)
+// Where blanks run long, 128 and then 64 bytes a check before sixteen
+// bytes a step find the run's end: 14 % faster than sixteen bytes a step
+// alone on 256 MiB of mixed blanks (median of 21 paired runs).
+const char* skipBlocks(const char* next, const char* last)
 {
     while (last - next >= 128 &&
            blankBits(_mm_max_epu8(nonBlankOf64(next), nonBlankOf64(next + 64))) == allBlank)
         next += 128;
-    return next;
-}
-
-// nonBlankBytes for 32 bytes.
-AVX2_ROUTINE __m256i nonBlankBytesOf32(const char* bytes)
-{
-    const __m256i value = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
-    const __m256i fromTab = _mm256_subs_epu8(_mm256_sub_epi8(value, _mm256_set1_epi8('\t')),
-                                             _mm256_set1_epi8('\r' - '\t'));
-    return _mm256_min_epu8(fromTab, _mm256_xor_si256(value, _mm256_set1_epi8(' ')));
-}
-
-// Through a long run, 128 bytes a check, up to the 128 that hold its end.
-// Half the instructions of SSE2's 128-byte check: 0.22 instructions a byte
-// of 256 MiB of blanks against 0.50, and 1.3 times the time of reading them
-// against 1.6.
-AVX2_ROUTINE const char* skipLongRunAvx2(const char* next, const char* last)
-{
-    for (; last - next >= 128; next += 128) {
-        const __m256i nonBlank = _mm256_max_epu8(
-            _mm256_max_epu8(nonBlankBytesOf32(next), nonBlankBytesOf32(next + 32)),
-            _mm256_max_epu8(nonBlankBytesOf32(next + 64), nonBlankBytesOf32(next + 96)));
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(nonBlank, _mm256_setzero_si256())) != -1)
-            break;
-    }
-    return next;
-}
-
-// Where blanks run long, 128 (with AVX2 where the path is) and then 64
-// bytes a check: 15 % faster than sixteen bytes a step alone on 256 MiB of
-// mixed blanks, which is itself 1.6 times as fast as the word path (medians
-// of 11 paired runs).
-SSE2_ROUTINE const char* skipBlocksSse2(const char* next, const char* last)
-{
-    next = scanPath == ScanPath::avx2 ? skipLongRunAvx2(next, last) : skipLongRunSse2(next, last);
     while (last - next >= 64 && blankBits(nonBlankOf64(next)) == allBlank)
         next += 64;
     for (; last - next >= 16; next += 16)
@@ -98,9 +63,7 @@ SSE2_ROUTINE const char* skipBlocksSse2(const char* next, const char* last)
     return next;
 }
 
-#endif
-
-#if SCANS_HAVE_WORDS
+#else
 
 constexpr std::uint64_t eachByte = 0x0101010101010101;
 constexpr std::uint64_t highBits = 0x80 * eachByte;
@@ -119,7 +82,7 @@ std::uint64_t nonBlankMarks(const char* bytes)
     return blank ^ highBits;
 }
 
-const char* skipBlocksWords(const char* next, const char* last)
+const char* skipBlocks(const char* next, const char* last)
 {
     while (last - next >= 32 && (nonBlankMarks(next) | nonBlankMarks(next + 8) |
                                  nonBlankMarks(next + 16) | nonBlankMarks(next + 24)) == 0)
@@ -139,7 +102,7 @@ const char* skipBlocksWords(const char* next, const char* last)
 
 const char* skipWhitespaceBytes(const char* next, const char* last)
 {
-    next = ON_SCAN_PATH(skipBlocksSse2(next, last), skipBlocksWords(next, last));
+    next = skipBlocks(next, last);
     while (next < last && isWhitespace(*next))
         ++next;
     return next;
