@@ -33,6 +33,9 @@ struct Case {
     // address: such a case runs only where the programs run natively.
     bool needsNativeSignals = false;
     bool windowsOnly = false;  // a fault only the Windows probe raises
+    // Run with no address randomisation (setarch -R), where a 32-bit
+    // process's stack lies near the top of its address space.
+    bool unrandomised = false;
 };
 
 void PrintTo(const Case& c, std::ostream* out)
@@ -64,6 +67,8 @@ const Case cases[] = {
     // The stack running out, met on either side of the stack pointer.
     {"stack-below", 202, anyChain, 0, 0, true, true},
     {"stack-above", 202, anyChain, 0, 0, true, true},
+    {"stack-below", 202, anyChain, 0, 0, true, true, false, true},
+    {"stack-above", 202, anyChain, 0, 0, true, true, false, true},
 };
 // clang-format on
 
@@ -123,7 +128,11 @@ class FaultReport : public testing::TestWithParam<Case> {};
 TEST_P(FaultReport, StopsWithTheNumber)
 {
     const Case& c = GetParam();
-    const auto outcome = e2e::run(VECDOUBLE_FAULT_PROBE, {.arguments = {c.failure}});
+    const std::vector<std::string> unrandomised = {"setarch", "-R"};
+    const auto outcome =
+        e2e::run(VECDOUBLE_FAULT_PROBE,
+                 {.arguments = {c.failure},
+                  .wrapper = c.unrandomised ? unrandomised : std::vector<std::string>{}});
     const int number = numberHere(c);
     if (number == noFault) {
         EXPECT_EQ(outcome.signal, 0);
@@ -177,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, FaultReport, testing::ValuesIn(onThisMachine(
                              for (auto& c : name)
                                  if (c == '-')
                                      c = '_';
-                             return name;
+                             return info.param.unrandomised ? name + "_unrandomised" : name;
                          });
 
 TEST(FaultReport, AFaultDuringAStopEndsWithTheStopsNumber)

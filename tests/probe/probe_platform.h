@@ -8,6 +8,48 @@
 
 enum class FloatingPointTrap { divideByZero, overflow, underflow, invalid, inexact };
 
+#if defined(__i386__) || defined(__x86_64__)
+
+#include "platform.h"
+
+#include <cstdint>
+
+// Whether the processor has SSE's control and status register, which the C
+// library's calls do not all look at: what a run's start-up found on i386.
+inline bool hasSseRegister()
+{
+#if defined(__SSE__)
+    return true;
+#else
+    return osHasSseRegisters;
+#endif
+}
+
+// SSE's control and status register as the programs start: every exception
+// masked, none raised. On the fault path.
+inline bool sseIsReset()
+{
+    if (!hasSseRegister())
+        return true;
+    std::uint32_t state = 0;
+    asm volatile("stmxcsr %0" : "=m"(state));
+    return (state & 0x1F80) == 0x1F80 && (state & 0x3F) == 0;
+}
+
+// The register as a fault would leave it: inexact raised, overflow and
+// division by zero unmasked.
+inline void leaveSseFaulted()
+{
+    if (!hasSseRegister())
+        return;
+    std::uint32_t state = 0;
+    asm volatile("stmxcsr %0" : "=m"(state));
+    state = (state & ~std::uint32_t{0x0600}) | 0x0020;
+    asm volatile("ldmxcsr %0" : : "m"(state));
+}
+
+#endif
+
 #if defined(_WIN32)
 
 #include <float.h>
@@ -26,7 +68,7 @@ inline void trapFloatingPoint(FloatingPointTrap trap)
 // On the fault path.
 inline bool floatingPointIsReset()
 {
-    return (_controlfp(0, 0) & _MCW_EM) == _MCW_EM && (_statusfp() & 0x3F) == 0;
+    return (_controlfp(0, 0) & _MCW_EM) == _MCW_EM && (_statusfp() & 0x3F) == 0 && sseIsReset();
 }
 
 // Leaves the state as a floating-point fault would: an exception raised and two unmasked.
@@ -35,6 +77,7 @@ inline void leaveFloatingPointFaulted()
     volatile double third = 1.0;
     third = third / 3.0;
     _controlfp(_controlfp(0, 0) & ~(_EM_OVERFLOW | _EM_ZERODIVIDE), _MCW_EM);
+    leaveSseFaulted();
 }
 
 // The x87 unit reports a fault at its next instruction that waits for it.
@@ -91,6 +134,10 @@ inline void trapFloatingPoint(FloatingPointTrap trap)
 // On the fault path.
 inline bool floatingPointIsReset()
 {
+#if defined(__i386__) || defined(__x86_64__)
+    if (!sseIsReset())
+        return false;
+#endif
     return fegetexcept() == 0 && fetestexcept(FE_ALL_EXCEPT) == 0;
 }
 
@@ -99,6 +146,9 @@ inline void leaveFloatingPointFaulted()
 {
     feraiseexcept(FE_INEXACT);
     feenableexcept(FE_OVERFLOW | FE_DIVBYZERO);
+#if defined(__i386__) || defined(__x86_64__)
+    leaveSseFaulted();
+#endif
 }
 
 // Faults come at the instruction that causes them, but for the x87 unit's,

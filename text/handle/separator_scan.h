@@ -6,5 +6,6 @@ inline bool isSeparator(char c)
     return c == '\t' || c == '\n' || c == '\r' || c == ' ';
 }
 
-// Finds the end of a run of separators a 64-bit word at a time.
+// Finds the end of a run of separators many bytes at a step: sixteen with
+// SSE2 where the build targets it, a 64-bit word at a time elsewhere.
 const char* skipSeparatorBytes(const char* next, const char* last);
