@@ -103,6 +103,37 @@ def system_calls(program, directory):
     return len(names), counts
 
 
+def input_read_sizes(program, directory):
+    """The sizes that the reads of input.txt ask for, in their order."""
+    with tempfile.NamedTemporaryFile() as log:
+        subprocess.run(["strace", "-qq", "-e", "trace=openat,read", "-o", log.name, program],
+                       cwd=directory, env=ENVIRONMENT, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=False)
+        with open(log.name) as lines:
+            calls = lines.read().splitlines()
+    opened = [m.group(1) for line in calls
+              if (m := re.match(r'openat\(.*"input\.txt".* = (\d+)$', line))]
+    if not opened:
+        raise SystemExit(f"{program} opened no input.txt")
+    return [int(m.group(1)) for line in calls
+            if (m := re.match(rf"read\({opened[0]}, .*, (\d+)\) = ", line))]
+
+
+def check_floors(programs, scratch):
+    """Each floor reads input.txt as its program does, a buffer of the same
+    size a call: else it is no floor of that program."""
+    directory = os.path.join(scratch, "floors")
+    prepare(directory, b" " * (1 << 20) + STANDARD_INPUT)
+    for name in ("stream", "text"):
+        floor = f"floor-{name}"
+        own = input_read_sizes(programs[name], directory)
+        floors = input_read_sizes(programs[floor], directory)
+        if set(own) != set(floors):
+            raise SystemExit(f"{floor} reads {sorted(set(floors))} bytes a call, "
+                             f"vecdouble-{name} {sorted(set(own))}")
+    shutil.rmtree(directory, ignore_errors=True)
+
+
 def elapsed(command, directory):
     started = time.perf_counter()
     subprocess.run(command, cwd=directory, env=ENVIRONMENT, stdout=subprocess.DEVNULL,
@@ -290,6 +321,7 @@ def main():
         tables = {"windows benchmark": growth_rows(measured, WINDOWS_SIZES)}
         uneven = []
     else:
+        check_floors(programs, args.scratch)
         rows, counted = standard_rows(programs, args.scratch)
         measured = growth(programs, [], SIZES, args.scratch, counted)
         kinds, uneven = kind_rows(programs, args.scratch)

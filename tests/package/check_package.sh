@@ -12,6 +12,9 @@ dbgsym=$(ls "$build"/packages/vecdouble-dbgsym_*.ddeb)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vecdouble-package-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
+# The checksums shipped beside the packages hold for them.
+(cd "$build/packages" && sha256sum --check --quiet SHA256SUMS)
+
 # The package and its debug-symbol package: no error or warning of lintian, pedantic tags shown.
 cp "$dbgsym" "$scratch/$(basename "$dbgsym" .ddeb).deb"
 for package in "$deb" "$scratch/$(basename "$dbgsym" .ddeb).deb"; do

@@ -17,6 +17,9 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/vecdouble-zip-XXXXXX")
 export VECDOUBLE_WINE_DIR=$scratch/wine
 trap 'bash "$(dirname "$runner")/../tests/windows/wine_prefixes.sh" stop "$VECDOUBLE_WINE_DIR"; rm -rf "$scratch"' EXIT
 
+# The checksums shipped beside the zips hold for them.
+(cd "$build/packages" && sha256sum --check --quiet SHA256SUMS)
+
 held=$(unzip -Z1 "$zip" | sort)
 expected="$name/LICENSE.txt
 $name/README.txt
@@ -72,13 +75,31 @@ if [ "$routine" != _Z8readStepv ] || [ ! -f "$source/$file" ]; then
   exit 1
 fi
 # As README.txt tells a user with a text editor: the last routine of the map
-# whose address is not above the report's.
-mapped=$(tr -d '\r' <"$folder/vecdouble-text.map.txt" | while read -r start size name; do
-  [ $((start)) -le $((address)) ] || break
-  [ $((address)) -lt $((start + size)) ] && echo "$name"
-done | tail -n 1)
-if [ "$mapped" != "readStep()" ]; then
-  printf 'the map of vecdouble-text.exe places %s in %s\n' "$address" "${mapped:-no routine}"
-  exit 1
-fi
-echo "zip checked: $(basename "$zip"), $(basename "$symbols") ($address is $routine, in the map $mapped)"
+# whose address is not above the report's, for every line of the report,
+# the routine addr2line names for it.
+map_routine() {
+  tr -d '\r' <"$folder/vecdouble-text.map.txt" | while read -r start size name; do
+    [ $((start)) -le $(($1)) ] || break
+    [ $(($1)) -lt $((start + size)) ] && echo "$name"
+  done | tail -n 1
+}
+# A routine's bare name: addr2line names a static routine as its source
+# does ("driver"), the map as the demangler does ("(anonymous
+# namespace)::driver()").
+bare_name() {
+  sed 's/(anonymous namespace):://g; s/(.*$//; s/^.*:://'
+}
+lines=0
+for line in $(grep -o '0x[0-9A-F]\{8\}' "$scratch/report"); do
+  named=$(i686-w64-mingw32-addr2line -f -e "$folder/vecdouble-text.exe" "$line" | sed -n 1p |
+          i686-w64-mingw32-c++filt --no-strip-underscore)
+  mapped=$(map_routine "$line")
+  if [ -z "$mapped" ] || [ "$(echo "$mapped" | bare_name)" != "$(echo "$named" | bare_name)" ]; then
+    printf 'the map of vecdouble-text.exe places %s in %s, addr2line in %s\n' \
+      "$line" "${mapped:-no routine}" "$named"
+    exit 1
+  fi
+  lines=$((lines + 1))
+done
+[ "$lines" -ge 3 ]
+echo "zip checked: $(basename "$zip"), $(basename "$symbols") ($address is $routine; the map names the routine of each of the report's $lines addresses)"
