@@ -14,9 +14,10 @@ void failWithLastError()
     lastError = ::GetLastError();
 }
 
-// Where the linker placed the program, as the image's own header records it,
-// and where the loader put it: locations are shown at the first, whatever
-// address the loader chose.
+// Where the linker placed the image that holds the program, as its own
+// header records it, and where the loader put it: locations are shown at the
+// first, whatever address the loader chose. The image is the one that holds
+// this code, the program's, also where it is a DLL that another loaded.
 std::uintptr_t linkedImageBase;
 std::uintptr_t loadedImageBase;
 
@@ -74,7 +75,11 @@ HANDLE handleOf(OsFile file)
 
 void osStartUp()
 {
-    const auto* const image = reinterpret_cast<const unsigned char*>(::GetModuleHandleA(nullptr));
+    HMODULE module = nullptr;
+    ::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                             GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                         reinterpret_cast<LPCSTR>(&osStartUp), &module);
+    const auto* const image = reinterpret_cast<const unsigned char*>(module);
     const auto* const headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(
         image + reinterpret_cast<const IMAGE_DOS_HEADER*>(image)->e_lfanew);
     linkedImageBase = headers->OptionalHeader.ImageBase;
