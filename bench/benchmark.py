@@ -7,7 +7,7 @@ floor: reading the file, and nothing else).
 Instruction counts come from callgrind, which gives the same count on every
 run; system calls from strace; times are ratios against the floor timed back
 to back with each run, the median of several such pairs and the middle half
-of them. The tables go to standard output and into the README between its
+of them. The tables go to standard output and into a document between their
 markers; the figure of the growth, from the same measurements, to an SVG
 file. With --runner (Wine) only the times are measured: callgrind cannot
 follow a program through Wine's loader.
@@ -58,13 +58,16 @@ TIMED_RUNS = 21
 
 # Each kind of blank alone costs the same a byte, within this factor of the cheapest.
 KIND_PREFIX = 16 << 20
+# The checkout: a document there is only ever edited between its markers.
+SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__))) + os.sep
 BLANK_KINDS = {"stream": b" \t\n\x0b\x0c\r", "text": b"\t\n\r "}
 KIND_SPREAD = 1.25
 KIND_NAMES = {b" ": "space", b"\t": "tab", b"\n": "LF", b"\x0b": "VT", b"\x0c": "FF", b"\r": "CR"}
 IO_CALLS = ("openat", "read", "write", "close")
 # The C start-up's cost grows with the environment it scans: every run gets
-# the caller's, so that all rows of one table pay the same.
-ENVIRONMENT = dict(os.environ)
+# this one, whoever runs the benchmark, so that the counts do not depend on
+# the caller's.
+ENVIRONMENT = {"PATH": "/usr/bin:/bin", "LC_ALL": "C"}
 
 
 def prepare(directory, content, length=None, after=b""):
@@ -287,9 +290,15 @@ def draw(measured, sizes, path):
 
 
 def replace_between_markers(path, marker, text):
+    """Puts the table between its markers in path; a new document, in the
+    build folder, holds the tables alone."""
     begin, end = f"<!-- {marker}: begin -->", f"<!-- {marker}: end -->"
-    with open(path) as f:
-        content = f.read()
+    content = ""
+    if os.path.exists(path):
+        with open(path) as f:
+            content = f.read()
+    if begin not in content and end not in content and not path.startswith(SOURCE):
+        content += f"{begin}\n{end}\n\n"
     if begin not in content or end not in content:
         raise SystemExit(f"{path} has no {begin} ... {end} to hold the table")
     head, rest = content.split(begin, 1)
@@ -303,7 +312,8 @@ def main():
     parser.add_argument("--scratch", required=True)
     parser.add_argument("--program", action="append", default=[], metavar="NAME=PATH")
     parser.add_argument("--runner", help="runs each program (Wine): times only")
-    parser.add_argument("--readme", help="writes the tables there between the markers")
+    parser.add_argument("--document", required=True,
+                        help="writes the tables there between their markers")
     parser.add_argument("--figure", help="draws the growth there, as SVG")
     args = parser.parse_args()
     programs = dict(item.split("=", 1) for item in args.program)
@@ -329,10 +339,13 @@ def main():
         if args.figure:
             draw(measured, SIZES, args.figure)
     shutil.rmtree(args.scratch, ignore_errors=True)
+    if os.path.exists(args.document) and not args.document.startswith(SOURCE):
+        os.remove(args.document)
     for marker, rows in tables.items():
         print("\n".join(rows) + "\n")
-        if args.readme:
-            replace_between_markers(args.readme, marker, "\n".join(rows))
+        replace_between_markers(args.document, marker, "\n".join(rows))
+    print(f"The tables are in {args.document}" +
+          (f", the figure in {args.figure}" if args.figure else ""))
     if uneven:
         raise SystemExit("blank kinds cost unevenly, beyond "
                          f"{KIND_SPREAD} x the cheapest: " + "; ".join(uneven))

@@ -5,15 +5,10 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
 endif()
 set(ENV{TZ} UTC0)
 
-# Read by CPack once per generator: the Debian package takes the Debian
-# documents in place of the license file, the archive the installed tree
+# Read by CPack once per generator: the archive holds the installed tree
 # with the README and the license at its top, in a file named for its
 # system and processor.
-if(CPACK_GENERATOR STREQUAL "DEB")
-  set(CPACK_DEB_COMPONENT_INSTALL ON)
-  set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-  set(CPACK_COMPONENTS_ALL programs debian)
-elseif(CPACK_GENERATOR STREQUAL "TGZ")
+if(CPACK_GENERATOR STREQUAL "TGZ")
   set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-${CPACK_VECDOUBLE_SYSTEM})
   set(CPACK_INSTALL_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/archive-top.cmake)
 endif()

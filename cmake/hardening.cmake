@@ -7,10 +7,18 @@
 # Position independence comes with the programs' own linking: the dynamic
 # programs are PIE, the static ones are not (a static PIE start-up costs
 # some 18,000 instructions more).
+#
+# Flags passed through the environment are the build's own, as a Debian
+# package build passes dpkg-buildflags' there: the project then adds only
+# what they lack of the stack clash and control-flow protections.
+set(flags_passed "$ENV{CFLAGS}$ENV{CXXFLAGS}$ENV{CPPFLAGS}$ENV{LDFLAGS}")
 set(hardening_compile -fstack-protector-strong -D_FORTIFY_SOURCE=2)
 set(hardening_link -Wl,-z,relro -Wl,-z,now)
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)
-if(DPKG_BUILDFLAGS)
+if(NOT flags_passed STREQUAL "")
+  set(hardening_compile)
+  set(hardening_link)
+elseif(DPKG_BUILDFLAGS)
   set(hardening_compile)
   set(hardening_link)
   set(host_architecture)
@@ -40,7 +48,11 @@ elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
 endif()
 list(REMOVE_ITEM hardening_compile -fstack-clash-protection -fcf-protection -mbranch-protection=standard)
 include(CheckCXXCompilerFlag)
+separate_arguments(passed UNIX_COMMAND "$ENV{CXXFLAGS} $ENV{CPPFLAGS}")
 foreach(flag IN LISTS added)
+  if(flag IN_LIST passed)
+    continue()
+  endif()
   string(MAKE_C_IDENTIFIER "VECDOUBLE_HAS${flag}" supported)
   check_cxx_compiler_flag(${flag} ${supported})
   if(${supported})

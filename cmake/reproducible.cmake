@@ -18,7 +18,7 @@ add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(VECDOUBLE_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
 else()
-  file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/debian/changelog signatures REGEX "^ -- ")
+  file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog signatures REGEX "^ -- ")
   list(GET signatures 0 newest)
   string(REGEX REPLACE "^ -- .*>  " "" newest_date "${newest}")
   execute_process(COMMAND date -u -d "${newest_date}" +%s

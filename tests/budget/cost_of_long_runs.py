@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Fails when a long run costs the programs more instructions a byte than
-the README's Performance section says, by more than a margin: 16 MiB of
+docs/performance.md says, by more than a margin: 16 MiB of
 spaces before the numbers for both programs, and 16 MiB of digits for
 vecdouble-stream, counted by callgrind beyond a standard run. A bulk path
 switched off, or a scan that takes a byte at a time, costs many times the
@@ -19,7 +19,7 @@ LENGTH = 16 << 20
 # for a small change of the code, not for another path.
 MARGIN = 1.10
 
-# What to run, and where the README gives its figure: a row of the table of
+# What to run, and where docs/performance.md gives its figure: a row of the table of
 # blank kinds, or the 16 MiB column of a row of the growth table.
 CASES = [
     ("stream", "spaces", b" " * LENGTH + STANDARD_INPUT,
@@ -51,10 +51,10 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--stream", required=True)
     parser.add_argument("--text", required=True)
-    parser.add_argument("--readme", required=True)
+    parser.add_argument("--figures", required=True)
     args = parser.parse_args()
     programs = {"stream": args.stream, "text": args.text}
-    readme = open(args.readme, encoding="utf-8").read()
+    readme = open(args.figures, encoding="utf-8").read()
 
     failed = False
     with tempfile.TemporaryDirectory() as directory:
@@ -63,12 +63,12 @@ def main():
         for name, shape, content, figure_pattern in CASES:
             figure = re.search(figure_pattern, readme)
             if not figure:
-                sys.exit(f"the README gives no figure for {name}, {shape}")
+                sys.exit(f"docs/performance.md gives no figure for {name}, {shape}")
             budget = float(figure.group(1)) * MARGIN
             cost = (run_on(programs[name], directory, content) - standard[name]) / LENGTH
             verdict = "within" if cost <= budget else "OVER"
             print(f"{name}, 16 MiB of {shape}: {cost:.3f} instructions a byte, "
-                  f"{verdict} the budget of {budget:.3f} (the README's {figure.group(1)})")
+                  f"{verdict} the budget of {budget:.3f} (the figure's {figure.group(1)})")
             failed |= cost > budget
     sys.exit(1 if failed else 0)
 

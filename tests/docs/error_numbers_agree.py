@@ -42,13 +42,13 @@ CAUSES = {
 
 def readme_rows(path):
     text = open(path, encoding="utf-8").read()
-    table = text[text.index("| Number | Exit status seen | Cause |"):]
+    table = text[text.index("| Number | Cause |"):]
     rows = []
     for line in table.splitlines()[2:]:
         if not line.startswith("|"):
             break
         cells = line.split("|")
-        rows.append((", ".join(re.findall(r"\d+", cells[1])), cells[3].replace("`", "")))
+        rows.append((", ".join(re.findall(r"\d+", cells[1])), cells[2].replace("`", "")))
     return rows
 
 

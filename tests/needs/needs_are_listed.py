@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Fails when a tool that this build found, or that the end-to-end harness
-starts, comes from a Debian package that the README's Needs line does not
+starts, comes from a Debian package that the README's Quick start does not
 bring: neither one of its packages, nor one they depend on, nor an
 essential package."""
 
@@ -19,9 +19,9 @@ FOUND = re.compile(r"^(MANDOC|MAN|GZIP|GIT_EXECUTABLE|Python3_EXECUTABLE|CMAKE_C
 
 
 def needs_line_packages(readme):
+    """The packages of the first apt-get line, the Quick start's."""
     text = open(readme, encoding="utf-8").read()
-    paragraph = text[text.index("Needs:"):].split("\n\n", 1)[0]
-    command = re.search(r"`apt-get install ([^`]+)`", paragraph, re.S)
+    command = re.search(r"`apt-get install ([^`]+)`", text, re.S)
     return command.group(1).split()
 
 

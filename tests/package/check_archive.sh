@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks the .tar.gz that the archive workflow made in BUILD as a user who
-# unpacks it meets it: one folder with the README and the license at its
-# top beside the installed tree, statically linked programs that do their
+# unpacks it meets it: its entries listed, one folder with an entry of its
+# own and the README, its pages and the license at its top beside the
+# installed tree, statically linked programs that do their
 # job, and a report that addr2line turns into a routine and a file of the
 # source tree.
 set -eu
@@ -14,19 +15,19 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/vecdouble-archive-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
 (cd "$build/packages" && sha256sum --check --quiet SHA256SUMS)
-held=$(tar -tzf "$archive" | grep -v '/$' | sort)
-expected="$name/LICENSE
-$name/README.md
-$name/bin/vecdouble-stream
-$name/bin/vecdouble-text
-$name/docs/side-by-side.md
-$name/share/doc/vecdouble/LICENSE
-$name/share/doc/vecdouble/README.md
-$name/share/doc/vecdouble/docs/side-by-side.md
-$name/share/doc/vecdouble/input.txt
-$name/share/man/man1/vecdouble-stream.1.gz
-$name/share/man/man1/vecdouble-text.1.gz"
-if [ "$held" != "$expected" ]; then
+# Every entry, folders too, the top one first.
+listing=$(tar -tzf "$archive")
+held=$(echo "$listing" | LC_ALL=C sort)
+pages=$(cd "$source/docs" && ls ./*.md ./*.svg | sed 's|^\./||')
+expected=$(for entry in / LICENSE README.md bin/ bin/vecdouble-stream bin/vecdouble-text docs/ \
+                        share/ share/doc/ share/doc/vecdouble/ share/doc/vecdouble/LICENSE \
+                        share/doc/vecdouble/README.md share/doc/vecdouble/docs/ \
+                        share/doc/vecdouble/input.txt share/man/ share/man/man1/ \
+                        share/man/man1/vecdouble-stream.1.gz share/man/man1/vecdouble-text.1.gz \
+                        $(for page in $pages; do echo "docs/$page share/doc/vecdouble/docs/$page"; done); do
+             echo "$name/${entry#/}"
+           done | LC_ALL=C sort)
+if [ "$held" != "$expected" ] || [ "$(echo "$listing" | head -n 1)" != "$name/" ]; then
   printf 'the archive holds:\n%s\nexpected:\n%s\n' "$held" "$expected"
   exit 1
 fi

@@ -1,14 +1,17 @@
 #!/bin/sh
-# Checks the Debian package that the package workflow made in BUILD: lintian
-# finds no error or warning in it or in its debug-symbol package, it holds
-# exactly what the build installs, its programs are hardened as the README
-# says and do their job, and its debug-symbol package turns a report of the
-# packaged vecdouble-text into a routine and a file of the source tree.
+# Checks the Debian packages that dpkg-buildpackage made for the package
+# workflow in BUILD: their checksums hold, lintian finds no error or warning
+# in them, the package holds the programs, their manual pages and the
+# documents, whose links all lead to what it holds, its programs are
+# hardened as docs/building.md says and do their job, and its debug-symbol
+# package turns a report of the packaged vecdouble-text into a routine and a
+# file of the source tree.
 set -eu
 build=$(cd "$1" && pwd)
 source=$(cd "$(dirname "$0")/../.." && pwd)
 deb=$(ls "$build"/packages/vecdouble_*.deb)
-dbgsym=$(ls "$build"/packages/vecdouble-dbgsym_*.ddeb)
+dbgsym=$(ls "$build"/packages/vecdouble-dbgsym_*.deb)
+objects=$(ls -d "$build"/debian-build/vecdouble-*/obj-*)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vecdouble-package-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
@@ -16,8 +19,7 @@ trap 'rm -rf "$scratch"' EXIT
 (cd "$build/packages" && sha256sum --check --quiet SHA256SUMS)
 
 # The package and its debug-symbol package: no error or warning of lintian, pedantic tags shown.
-cp "$dbgsym" "$scratch/$(basename "$dbgsym" .ddeb).deb"
-for package in "$deb" "$scratch/$(basename "$dbgsym" .ddeb).deb"; do
+for package in "$deb" "$dbgsym"; do
   lintian --pedantic --fail-on error,warning "$package"
 done
 # Hardened as Debian builds its own programs. Fortification has nothing to
@@ -31,12 +33,14 @@ if [ -n "$hardening" ]; then
   exit 1
 fi
 
-cmake --install "$build" --prefix "$scratch/installed/usr" --component programs >/dev/null
-cmake --install "$build" --prefix "$scratch/installed/usr" --component debian >/dev/null
-expected=$(cd "$scratch/installed" && find . -type f | sort)
+pages=$(cd "$source/docs" && ls ./*.md ./*.svg | sed 's|^\./|./usr/share/doc/vecdouble/docs/|')
+expected=$(printf '%s\n' ./usr/bin/vecdouble-stream ./usr/bin/vecdouble-text \
+  ./usr/share/doc/vecdouble/README.md ./usr/share/doc/vecdouble/changelog.gz \
+  ./usr/share/doc/vecdouble/copyright ./usr/share/doc/vecdouble/input.txt $pages \
+  ./usr/share/man/man1/vecdouble-stream.1.gz ./usr/share/man/man1/vecdouble-text.1.gz | sort)
 held=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $NF }' | sort)
 if [ "$held" != "$expected" ]; then
-  printf 'the package holds:\n%s\nthe build installs:\n%s\n' "$held" "$expected"
+  printf 'the package holds:\n%s\nexpected:\n%s\n' "$held" "$expected"
   exit 1
 fi
 
@@ -63,12 +67,13 @@ for program in usr/bin/vecdouble-stream usr/bin/vecdouble-text; do
   done
 done
 # The control-flow marks are in every object of the programs' own.
-for object in $(find "$build/stream" "$build/text" -name '*.o'); do
+for object in $(find "$objects/stream" "$objects/text" -name '*.o'); do
   if ! readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK'; then
     echo "$object has no control-flow protection mark"
     exit 1
   fi
 done
+sh "$source/tests/install/links_lead_somewhere.sh" usr/share/doc/vecdouble
 printf '1\n2\n3\n4\n5\n' > input.txt
 usr/bin/vecdouble-stream >stream-console
 printf '2\n4\n6\n8\n10\n' | cmp - output.txt

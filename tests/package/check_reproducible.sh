@@ -12,7 +12,7 @@ trap 'rm -rf "$scratch"' EXIT
 version=$(sed -n 's/^  VERSION \([0-9.]*\)$/\1/p' "$source/CMakeLists.txt")
 
 artefacts=(build/package/packages/vecdouble_${version}_amd64.deb
-           build/package/packages/vecdouble-dbgsym_${version}_amd64.ddeb
+           build/package/packages/vecdouble-dbgsym_${version}_amd64.deb
            build/package/packages/SHA256SUMS
            build/release/packages/vecdouble-${version}-linux-x86_64.tar.gz
            build/release/packages/SHA256SUMS
@@ -30,9 +30,7 @@ build() {
     git clone --quiet "$source" "$clone"
     find "$clone" -exec touch -h -d "$stamp" {} +
     cd "$clone"
-    cmake --preset package >/dev/null
-    cmake --build --preset package >/dev/null
-    cpack --preset package >/dev/null
+    DEB_BUILD_OPTIONS=nocheck cmake --workflow --preset package >/dev/null
     cmake --preset release >/dev/null
     cmake --build --preset release >/dev/null
     cpack --preset archive >/dev/null
