@@ -21,7 +21,7 @@ FOUND = re.compile(r"^(MANDOC|MAN|GZIP|GIT_EXECUTABLE|Python3_EXECUTABLE|CMAKE_C
 def needs_line_packages(readme):
     """The packages of the first apt-get line, the Quick start's."""
     text = open(readme, encoding="utf-8").read()
-    command = re.search(r"`apt-get install ([^`]+)`", text, re.S)
+    command = re.search(r"`apt-get install\s+([^`]+)`", text, re.S)
     return command.group(1).split()
 
 
