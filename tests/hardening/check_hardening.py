@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Checks that every compile of the programs' own sources in a build tree
-carries the hardening the README's processor table promises, and that each
+carries the hardening the table of docs/processors.md promises, and that each
 object holds the processor's control-flow marks: fortification and stack
 clash protection everywhere, -fcf-protection with its IBT and SHSTK marks on
 x86, -mbranch-protection=standard with its BTI and PAC marks on arm64."""
