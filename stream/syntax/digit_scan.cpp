@@ -148,8 +148,8 @@ const char* runEnd(const char* next, const char* last)
 // 10^64 is a multiple of 2^64: a digit 64 places or more before the end of
 // the run adds a multiple of 2^64 to the magnitude, which leaves it as it
 // is. So a long run is only scanned for its end and its last 64 digits are
-// taken: 0.26 instructions a byte of a long run, against 1.88 when every
-// digit was taken.
+// taken: on the SSE2 path 0.26 instructions a byte of a long run, against
+// 1.88 when every digit was taken.
 constexpr std::ptrdiff_t digitsThatCount = 64;
 
 }  // namespace
