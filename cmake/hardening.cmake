@@ -9,9 +9,10 @@
 # some 18,000 instructions more).
 #
 # Flags passed through the environment are the build's own, as a Debian
-# package build passes dpkg-buildflags' there: the project then adds only
-# what they lack of the stack clash and control-flow protections.
-set(flags_passed "$ENV{CFLAGS}$ENV{CXXFLAGS}$ENV{CPPFLAGS}$ENV{LDFLAGS}")
+# package build passes dpkg-buildflags' there (CPPFLAGS within CXXFLAGS:
+# CMake reads no CPPFLAGS): the project then adds only what they lack of the
+# stack clash and control-flow protections.
+set(flags_passed "$ENV{CXXFLAGS}$ENV{LDFLAGS}")
 set(hardening_compile -fstack-protector-strong -D_FORTIFY_SOURCE=2)
 set(hardening_link -Wl,-z,relro -Wl,-z,now)
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)
@@ -48,7 +49,7 @@ elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
 endif()
 list(REMOVE_ITEM hardening_compile -fstack-clash-protection -fcf-protection -mbranch-protection=standard)
 include(CheckCXXCompilerFlag)
-separate_arguments(passed UNIX_COMMAND "$ENV{CXXFLAGS} $ENV{CPPFLAGS}")
+separate_arguments(passed UNIX_COMMAND "$ENV{CXXFLAGS}")
 foreach(flag IN LISTS added)
   if(flag IN_LIST passed)
     continue()
