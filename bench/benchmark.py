@@ -58,8 +58,6 @@ TIMED_RUNS = 21
 
 # Each kind of blank alone costs the same a byte, within this factor of the cheapest.
 KIND_PREFIX = 16 << 20
-# The checkout: a document there is only ever edited between its markers.
-SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__))) + os.sep
 BLANK_KINDS = {"stream": b" \t\n\x0b\x0c\r", "text": b"\t\n\r "}
 KIND_SPREAD = 1.25
 KIND_NAMES = {b" ": "space", b"\t": "tab", b"\n": "LF", b"\x0b": "VT", b"\x0c": "FF", b"\r": "CR"}
@@ -289,15 +287,15 @@ def draw(measured, sizes, path):
     figure.savefig(path, format="svg", metadata={"Date": None})
 
 
-def replace_between_markers(path, marker, text):
-    """Puts the table between its markers in path; a new document, in the
-    build folder, holds the tables alone."""
+def replace_between_markers(path, marker, text, new):
+    """Puts the table between its markers in path; a new document holds the
+    tables alone."""
     begin, end = f"<!-- {marker}: begin -->", f"<!-- {marker}: end -->"
     content = ""
     if os.path.exists(path):
         with open(path) as f:
             content = f.read()
-    if begin not in content and end not in content and not path.startswith(SOURCE):
+    if new and begin not in content:
         content += f"{begin}\n{end}\n\n"
     if begin not in content or end not in content:
         raise SystemExit(f"{path} has no {begin} ... {end} to hold the table")
@@ -314,6 +312,8 @@ def main():
     parser.add_argument("--runner", help="runs each program (Wine): times only")
     parser.add_argument("--document", required=True,
                         help="writes the tables there between their markers")
+    parser.add_argument("--new-document", action="store_true",
+                        help="writes the document anew, holding the tables alone")
     parser.add_argument("--figure", help="draws the growth there, as SVG")
     args = parser.parse_args()
     programs = dict(item.split("=", 1) for item in args.program)
@@ -339,11 +339,11 @@ def main():
         if args.figure:
             draw(measured, SIZES, args.figure)
     shutil.rmtree(args.scratch, ignore_errors=True)
-    if os.path.exists(args.document) and not args.document.startswith(SOURCE):
+    if args.new_document and os.path.exists(args.document):
         os.remove(args.document)
     for marker, rows in tables.items():
         print("\n".join(rows) + "\n")
-        replace_between_markers(args.document, marker, "\n".join(rows))
+        replace_between_markers(args.document, marker, "\n".join(rows), args.new_document)
     print(f"The tables are in {args.document}" +
           (f", the figure in {args.figure}" if args.figure else ""))
     if uneven:
