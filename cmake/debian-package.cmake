@@ -22,6 +22,14 @@ foreach(file IN LISTS files)
   file(COPY ${SOURCE}/${file} DESTINATION ${tree}/${folder})
 endforeach()
 
+# Every file of the copy dated as the release, its newest changelog entry:
+# the documents are installed with the times their files bear, which would
+# otherwise be the checkout's.
+execute_process(COMMAND dpkg-parsechangelog -STimestamp WORKING_DIRECTORY ${tree}
+  OUTPUT_VARIABLE stamp OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND find ${tree} -exec touch -h -d @${stamp} {} +
+  COMMAND_ERROR_IS_FATAL ANY)
+
 execute_process(COMMAND dpkg-buildpackage -us -uc -b WORKING_DIRECTORY ${tree}
   COMMAND_ERROR_IS_FATAL ANY)
 
