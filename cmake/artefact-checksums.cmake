@@ -1,6 +1,7 @@
 # Run by CPack after each generator made its packages, last of the scripts
-# that change them: writes SHA256SUMS beside the artefacts, one line for
-# each of this version's, as sha256sum -c reads it. The packages of the
+# that change them, and by debian-package.cmake: writes SHA256SUMS beside
+# the artefacts, one line for each of this version's, as sha256sum -c reads
+# it. The packages of the
 # running generator are still in CPack's staging folder; those of the
 # generators before it are already beside SHA256SUMS.
 file(GLOB artefacts ${CPACK_PACKAGE_DIRECTORY}/*${CPACK_PACKAGE_VERSION}*)

@@ -59,7 +59,8 @@ endif()
 # and their checksums end in packages/.
 add_custom_target(deb
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DWORK=${PROJECT_BINARY_DIR}/debian-build
-          -DPACKAGES=${CPACK_PACKAGE_DIRECTORY} -DNAME=vecdouble-${PROJECT_VERSION}
+          -DPACKAGES=${CPACK_PACKAGE_DIRECTORY} -DVERSION=${PROJECT_VERSION}
+          -DSTAMP=${VECDOUBLE_SOURCE_DATE_EPOCH}
           -P ${CMAKE_CURRENT_LIST_DIR}/debian-package.cmake
   USES_TERMINAL
   VERBATIM

@@ -3,24 +3,11 @@
 // as vecdouble-stream does, letting others read and write it; "exclusive" as
 // vecdouble-text does, with share mode 0. Ends with the program's exit code.
 
+#include "../windows/windows_path.h"
+
 #include <windows.h>
 
 #include <string>
-
-namespace {
-
-// Wine takes the programs' paths as this machine gives them: drive Z: is its root.
-std::string windowsPath(std::string path)
-{
-    if (!path.empty() && path.front() == '/')
-        path = "Z:" + path;
-    for (auto& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -2,24 +2,9 @@
 // program moved from its link-time base would: load_program IMAGE. The
 // image's preferred base is this program's own, so the loader must move it.
 
+#include "windows_path.h"
+
 #include <windows.h>
-
-#include <string>
-
-namespace {
-
-// Wine takes the image's path as this machine gives it: drive Z: is its root.
-std::string windowsPath(std::string path)
-{
-    if (!path.empty() && path.front() == '/')
-        path = "Z:" + path;
-    for (auto& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
