@@ -6,6 +6,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <regex>
@@ -16,8 +17,10 @@
 
 namespace {
 
+using testing::AnyOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::StartsWith;
 
 constexpr int anyChain = -1;
@@ -53,6 +56,7 @@ const Case cases[] = {
     {"float-underflow", 206, 2},
     {"float-invalid", 207, 2},
     {"null-write", 216, 2},
+    {"leaf-null-write", 216, anyChain},
     {"recursion", 202, anyChain},
     {"illegal", 217, 2},
     {"breakpoint", 217, 2},
@@ -86,9 +90,15 @@ struct Difference {
 
 // clang-format off
 const Difference differences[] = {
-    // The division instruction gives 0 for a division by zero.
+    // The division instruction gives 0 for a division by zero, or on
+    // RISC-V all ones.
     {"aarch64", "divide", noFault},
     {"ppc64le", "divide", noFault},
+    {"riscv64", "divide", noFault},
+    // The compiler's check of the divisor traps with the code of a division
+    // by zero, which qemu-user reports as a plain trap.
+    {"mips", "divide", 217, true},
+    {"mips64", "divide", 217, true},
     // No trap for any floating-point exception: the processor has none.
     {"aarch64", "float-divide", noFault},
     {"aarch64", "float-overflow", noFault},
@@ -100,10 +110,21 @@ const Difference differences[] = {
     {"arm", "float-underflow", noFault},
     {"arm", "float-invalid", noFault},
     {"arm", "float-inexact", noFault},
+    {"riscv64", "float-divide", noFault},
+    {"riscv64", "float-overflow", noFault},
+    {"riscv64", "float-underflow", noFault},
+    {"riscv64", "float-invalid", noFault},
+    {"riscv64", "float-inexact", noFault},
     // qemu-user traps no inexact result, and reports POWER's 0/0 as a division by zero.
     {"ppc64le", "float-inexact", noFault, true},
     {"ppc64le", "float-invalid", 200, true},
     {"s390x", "float-inexact", noFault, true},
+    // qemu-user traps no floating-point exception of 64-bit MIPS.
+    {"mips64", "float-divide", noFault, true},
+    {"mips64", "float-overflow", noFault, true},
+    {"mips64", "float-underflow", noFault, true},
+    {"mips64", "float-invalid", noFault, true},
+    {"mips64", "float-inexact", noFault, true},
     // qemu-user traps no floating-point exception of x86-64's SSE.
     {"x86_64", "float-divide", noFault, true},
     {"x86_64", "float-overflow", noFault, true},
@@ -141,9 +162,9 @@ TEST_P(FaultReport, StopsWithTheNumber)
         return;
     }
     // Wine itself says on standard error that a fault went unhandled, and so
-    // does qemu-user when a signal ends the process.
+    // does qemu-user, for most processors, when a signal ends the process.
     if (number == 0 && e2e::emulated) {
-        EXPECT_THAT(outcome.errors, StartsWith("qemu: uncaught target signal"));
+        EXPECT_THAT(outcome.errors, AnyOf(IsEmpty(), StartsWith("qemu: uncaught target signal")));
     } else if (c.number != 0 || !e2e::windowsPrograms) {
         EXPECT_EQ(outcome.errors, "");
     }
@@ -338,25 +359,98 @@ std::vector<std::string> routines(const std::string& program, const e2e::Report&
     return names;
 }
 
-TEST(ReportLocations, NameTheRoutinesThatRanTheFailingCalls)
+// The routines that a report names, from the failing one out to the start-up.
+struct Located {
+    const char* name;
+    const char* program;
+    e2e::Setup setup;
+    std::vector<const char*> routines;
+    // The failing routine is a leaf, which may keep no frame, or give it up
+    // before its last store: its caller is then named by no frame, and the
+    // chain goes on from that caller's caller. It is named where the leaf
+    // keeps a frame record (arm64) or a frame that tells a leaf's from any
+    // other (32-bit Arm, MIPS) up to its return.
+    bool leaf = false;
+};
+
+// clang-format off
+constexpr std::string_view leafCallerMissing[] = {"x86_64", "i686", "ppc64le", "riscv64", "s390x"};
+// clang-format on
+
+void PrintTo(const Located& l, std::ostream* out)
 {
+    *out << l.name;
+}
+
+const Located locatedReports[] = {
+    {"text_missing_input",
+     VECDOUBLE_TEXT,
+     {.input = e2e::Entry::Missing},
+     {"readStep", "driver", "startProgram"}},
+    {"text_output_refused",
+     VECDOUBLE_TEXT,
+     {.output = e2e::Entry::Directory},
+     {"writeStep", "driver", "startProgram"}},
+    {"probe_null_write",
+     VECDOUBLE_FAULT_PROBE,
+     {.arguments = {"null-write"}},
+     {"failingStep", "probeDriver", "startProgram"}},
+    {"probe_leaf_null_write",
+     VECDOUBLE_FAULT_PROBE,
+     {.arguments = {"leaf-null-write"}},
+     {"writeThroughNull", "failingStep", "probeDriver", "startProgram"},
+     true},
+    {"probe_illegal",
+     VECDOUBLE_FAULT_PROBE,
+     {.arguments = {"illegal"}},
+     {"failingStep", "probeDriver", "startProgram"}},
+    {"probe_breakpoint",
+     VECDOUBLE_FAULT_PROBE,
+     {.arguments = {"breakpoint"}},
+     {"failingStep", "probeDriver", "startProgram"}},
+    {"probe_divide",
+     VECDOUBLE_FAULT_PROBE,
+     {.arguments = {"divide"}},
+     {"failingStep", "probeDriver", "startProgram"}},
+};
+
+class ReportLocations : public testing::TestWithParam<Located> {};
+
+TEST_P(ReportLocations, NameTheRoutinesThatRanTheFailingCall)
+{
+    const Located& l = GetParam();
     if (!e2e::isInstalled(VECDOUBLE_ADDR2LINE))
         GTEST_SKIP() << VECDOUBLE_ADDR2LINE << " is not installed";
-    const auto step = e2e::run(VECDOUBLE_TEXT, {.input = e2e::Entry::Missing});
-    const auto stepReport =
-        e2e::parseReport(step.console.substr(step.console.find("Runtime error")));
-    ASSERT_TRUE(stepReport);
+    const auto outcome = e2e::run(l.program, l.setup);
+    const auto at = outcome.console.find("Runtime error");
+    ASSERT_NE(at, std::string::npos) << e2e::visible(outcome.console);
+    const auto report = e2e::parseReport(outcome.console.substr(at));
+    ASSERT_TRUE(report) << e2e::visible(outcome.console);
+    const auto names = routines(l.program, *report);
+    std::vector<const char*> expected = l.routines;
+    if (l.leaf && (e2e::windowsPrograms || std::ranges::find(leafCallerMissing, e2e::processor) !=
+                                               std::end(leafCallerMissing)))
+        expected.erase(expected.begin() + 1);
+    ASSERT_EQ(names.size(), expected.size()) << e2e::visible(outcome.console);
     // The Windows tools show the names as the linker has them, unmangled or not.
-    EXPECT_THAT(routines(VECDOUBLE_TEXT, *stepReport),
-                ElementsAre(HasSubstr("readStep"), HasSubstr("driver"), HasSubstr("startProgram")));
-
-    const auto fault = e2e::run(VECDOUBLE_FAULT_PROBE, {.arguments = {"null-write"}});
-    const auto faultReport = e2e::parseReport(fault.console);
-    ASSERT_TRUE(faultReport);
-    EXPECT_THAT(
-        routines(VECDOUBLE_FAULT_PROBE, *faultReport),
-        ElementsAre(HasSubstr("failingStep"), HasSubstr("probeDriver"), HasSubstr("startProgram")));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_THAT(names[i], HasSubstr(expected[i])) << "line " << i;
 }
+
+// The reports of the failures that fault on this processor.
+std::vector<Located> locatedHere()
+{
+    std::vector<Located> kept;
+    for (const auto& l : locatedReports) {
+        const Case probe = {l.setup.arguments.empty() ? "" : l.setup.arguments[0].c_str(), 1, 0};
+        if (numberHere(probe) != noFault)
+            kept.push_back(l);
+    }
+    return kept;
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, ReportLocations, testing::ValuesIn(locatedHere()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Every statement has a check of its own: the report of each failing
 // statement of a step names a place of its own in that step, after the same

@@ -23,6 +23,7 @@ volatile double huge = 1e300;
 volatile double sink;
 volatile int quotient;
 volatile bool deeper = true;
+volatile int* volatile nowhere = nullptr;
 
 // On the fault path.
 void showFloatingPointState()
@@ -57,6 +58,14 @@ REPORTED_ROUTINE int recurse(int depth)
     return deeper ? recurse(depth + 1) + frame[0] : 0;
 }
 
+// A leaf: it calls nothing, so it need not save its return address. The
+// compiler must not see the null pointer, or it makes a trap of the store
+// that returns nowhere and needs no frame.
+REPORTED_ROUTINE void writeThroughNull()
+{
+    *nowhere = 1;
+}
+
 REPORTED_ROUTINE void failingStep()
 {
     if (failure == "step-io") {
@@ -86,6 +95,8 @@ REPORTED_ROUTINE void failingStep()
         awaitFloatingPointFault();
     } else if (failure == "null-write") {
         *static_cast<volatile int*>(nullptr) = 1;
+    } else if (failure == "leaf-null-write") {
+        writeThroughNull();
     } else if (failure == "recursion") {
         sink = recurse(0);
     } else if (failure == "illegal") {
@@ -94,7 +105,7 @@ REPORTED_ROUTINE void failingStep()
         // As the platform hands over a floating-point fault, with the state the fault left.
         leaveFloatingPointFaulted();
         exitAction = showFloatingPointState;
-        faultFilter(FaultKind::floatOverflow, 0x1234, osThisFrame());
+        faultFilter(FaultKind::floatOverflow, 0x1234, osThisFrame(), 0);
     } else if (failure.ends_with("-error")) {
         showPlatformError();
     } else if (failure == "fault-in-stop") {

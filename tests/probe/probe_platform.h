@@ -123,11 +123,26 @@ inline void leaveFloatingPointFaulted()
 
 #include <cstdlib>
 
+// RISC-V has no floating-point traps, and armel's floating point is the
+// runtime library's, with no state at all: the C library's calls for its
+// state then look at a unit the program does not use.
+#if defined(__riscv)
+inline constexpr bool hasTraps = false;
+inline constexpr bool hasFloatingPointState = true;
+#elif defined(__arm__) && !defined(__ARM_FP)
+inline constexpr bool hasTraps = false;
+inline constexpr bool hasFloatingPointState = false;
+#else
+inline constexpr bool hasTraps = true;
+inline constexpr bool hasFloatingPointState = true;
+#endif
+
 // Makes the next such result fault instead of giving an infinity or a NaN.
 inline void trapFloatingPoint(FloatingPointTrap trap)
 {
     constexpr int exceptions[] = {FE_DIVBYZERO, FE_OVERFLOW, FE_UNDERFLOW, FE_INVALID, FE_INEXACT};
-    feenableexcept(exceptions[static_cast<int>(trap)]);
+    if constexpr (hasTraps)
+        feenableexcept(exceptions[static_cast<int>(trap)]);
 }
 
 // The state every program starts with: every exception masked, none raised.
@@ -138,14 +153,21 @@ inline bool floatingPointIsReset()
     if (!sseIsReset())
         return false;
 #endif
-    return fegetexcept() == 0 && fetestexcept(FE_ALL_EXCEPT) == 0;
+    if constexpr (!hasFloatingPointState)
+        return true;
+    if constexpr (hasTraps)
+        if (fegetexcept() != 0)
+            return false;
+    return fetestexcept(FE_ALL_EXCEPT) == 0;
 }
 
 // Leaves the state as a floating-point fault would: an exception raised and two unmasked.
 inline void leaveFloatingPointFaulted()
 {
-    feraiseexcept(FE_INEXACT);
-    feenableexcept(FE_OVERFLOW | FE_DIVBYZERO);
+    if constexpr (hasFloatingPointState)
+        feraiseexcept(FE_INEXACT);
+    if constexpr (hasTraps)
+        feenableexcept(FE_OVERFLOW | FE_DIVBYZERO);
 #if defined(__i386__) || defined(__x86_64__)
     leaveSseFaulted();
 #endif
@@ -195,6 +217,10 @@ inline void leaveFloatingPointFaulted()
         asm volatile("trap");
 #elif defined(__s390x__)
         asm volatile(".word 0x0001");
+#elif defined(__riscv)
+        asm volatile("ebreak");
+#elif defined(__mips__)
+        asm volatile("break");
 #endif
     } else if (failure == "bus") {
         char name[] = "/tmp/vecdouble-probe-XXXXXX";

@@ -31,7 +31,8 @@ constexpr std::tuple<FaultKind, std::uint16_t, bool> faultNumbers[] = {
 }  // namespace
 
 // On the fault path (platform.h).
-void faultFilter(FaultKind kind, std::uintptr_t location, const void* frame)
+void faultFilter(FaultKind kind, std::uintptr_t location, const void* frame,
+                 std::uintptr_t linkRegister)
 {
     for (const auto& [faultKind, number, floatingPoint] : faultNumbers) {
         if (faultKind != kind)
@@ -41,6 +42,7 @@ void faultFilter(FaultKind kind, std::uintptr_t location, const void* frame)
             osExitProcess(exitStatus);
         if (floatingPoint)
             osResetFloatingPoint();
+        errorLinkRegister = linkRegister;
         errorStop(number, location, frame);
     }
 }

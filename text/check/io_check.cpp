@@ -10,6 +10,7 @@ std::uint16_t errorNumber;
 std::uint16_t exitStatus;
 std::optional<std::uintptr_t> errorLocation;
 const void* errorFrame;
+std::uintptr_t errorLinkRegister;
 void (*exitAction)();
 
 namespace {
@@ -41,24 +42,36 @@ void writeChainLine(std::uintptr_t location)
 }
 
 // On the fault path. Every frame read is one of the chain from errorFrame: the first
-// is the failing routine's own, and each later one is read only when the link
-// to it leads to a higher address than the frame it was read from, so the
-// walk only moves outward on the stack, towards frames still in use; it ends
-// at the start-up's frame, and after the limit's number of lines.
+// is the failing routine's own, and each later one is read only when the
+// link to it leads to a higher address than the frame it was read from, so
+// the walk only moves outward on the stack, towards frames still in use. A
+// faulting routine that keeps its return address in the link register
+// (processor.h) links to its caller's frame, which may be the same one. The
+// walk ends at the start-up's frame, at a link with no return address, and
+// after the limit's number of lines.
 void writeCallChain()
 {
     const std::uintptr_t limit =
         osIsCharacterDevice(osStandardOutput()) ? chainLimitOnConsole : chainLimit;
     std::uintptr_t count = 0;
-    for (const void* frame = errorFrame; frame != nullptr;) {
-        writeChainLine(osCodeLocation(osReturnAddress(frame)));
-        if (++count > limit)
+    const void* frame = errorFrame;
+    std::uintptr_t code = osCodeAddress(*errorLocation);
+    std::uintptr_t linkRegister = errorLinkRegister;
+    while (frame != nullptr && frame != startUpFrame && count <= limit) {
+        const FrameLink link = osFrameLink(frame, code);
+        const std::uintptr_t returnAddress =
+            link.returnAddress != 0 ? link.returnAddress : linkRegister;
+        if (returnAddress == 0)
             break;
-        const void* caller = osCallerFrame(frame);
-        if (caller == startUpFrame ||
-            reinterpret_cast<std::uintptr_t>(caller) <= reinterpret_cast<std::uintptr_t>(frame))
+        writeChainLine(osCodeLocation(returnAddress));
+        ++count;
+        const auto from = reinterpret_cast<std::uintptr_t>(frame);
+        const auto to = reinterpret_cast<std::uintptr_t>(link.callerFrame);
+        if (to < from || (to == from && link.returnAddress != 0))
             break;
-        frame = caller;
+        frame = link.callerFrame;
+        code = returnAddress;
+        linkRegister = 0;
     }
 }
 
@@ -83,7 +96,8 @@ void ioCheck()
         return;
     const std::uint16_t number = ioResult;
     ioResult = 0;
-    errorStop(number, osCodeLocation(osThisReturnAddress()), osCallerFrame(osThisFrame()));
+    errorStop(number, osCodeLocation(osThisReturnAddress()),
+              osFrameLink(osThisFrame(), osThisCode()).callerFrame);
 }
 
 // On the fault path.

@@ -13,6 +13,9 @@ extern std::uint16_t exitStatus;
 extern std::optional<std::uintptr_t> errorLocation;
 // The frame at which the report's call-chain walk starts.
 extern const void* errorFrame;
+// A fault's link register, which holds the return address of a faulting
+// leaf; 0 for any other stop.
+extern std::uintptr_t errorLinkRegister;
 
 // Runs as the program ends, before the report, with ioResult cleared; it may
 // register another. On the fault path (platform.h): a stop may come from a
@@ -21,4 +24,5 @@ extern void (*exitAction)();
 
 // Turns a processor fault into a run-time error; declines kinds it has no
 // number for. On the fault path.
-void faultFilter(FaultKind kind, std::uintptr_t location, const void* frame);
+void faultFilter(FaultKind kind, std::uintptr_t location, const void* frame,
+                 std::uintptr_t linkRegister);

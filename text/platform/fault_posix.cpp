@@ -4,7 +4,6 @@
 #include <link.h>
 #include <signal.h>
 #include <ucontext.h>
-#include <unistd.h>
 
 #if defined(__i386__) && !defined(__SSE__)
 #include <sys/auxv.h>
@@ -50,26 +49,12 @@ constexpr std::uintptr_t stackOverflowReach = std::uintptr_t{64} * 1024;
 alignas(16) char faultStack[64 * 1024];
 OsFaultHandler faultHandler;
 
-// On the fault path. Whether the signal was sent by a process or raised by a
-// fault. Where the runtime library divides (processor.h), division by zero
-// is a SIGFPE the process sends itself, which is the fault all the same.
-bool isSent(int signal, const siginfo_t& info)
-{
-    if (divisionIsSent && signal == SIGFPE && info.si_code == SI_TKILL && info.si_pid == ::getpid())
-        return false;
-    return info.si_code <= 0;
-}
-
 // On the fault path. The kind of a fault that the processor raised; false
 // when the signal was sent, or the fault is of no kind.
 bool faultKind(int signal, const siginfo_t& info, std::uintptr_t stackPointer, FaultKind& kind)
 {
-    if (isSent(signal, info))
+    if (info.si_code <= 0)
         return false;
-    if (divisionIsSent && signal == SIGFPE && info.si_code == SI_TKILL) {
-        kind = FaultKind::integerDivideByZero;
-        return true;
-    }
     for (const auto& [kindSignal, code, signalKind] : faultKinds) {
         if (kindSignal != signal || (code != anyCode && code != info.si_code))
             continue;
@@ -101,7 +86,7 @@ void onFault(int signal, siginfo_t* info, void* context)
     FaultKind kind{};
     if (faultKind(signal, *info, registers.stackPointer, kind) && faultHandler != nullptr)
         faultHandler(kind, osCodeLocation(registers.programCounter),
-                     reinterpret_cast<const void*>(registers.framePointer));
+                     reinterpret_cast<const void*>(registers.framePointer), registers.linkRegister);
     // Declined: the default action follows when the faulting instruction
     // runs again, or, for a signal that was sent, at once.
     defaultFaultHandling();
@@ -151,3 +136,45 @@ std::uintptr_t osCodeLocation(std::uintptr_t address)
 {
     return address - loadBias;
 }
+
+std::uintptr_t osCodeAddress(std::uintptr_t location)
+{
+    return location + loadBias;
+}
+
+#if defined(__arm__)
+
+namespace {
+
+// The division routine's fault: located at the dividing routine's call,
+// with that routine's frame, as the processor's own fault would be.
+void divisionByZero(const void* divisionFrame)
+{
+    const FrameLink divider = osFrameLink(divisionFrame, 0);
+    if (faultHandler != nullptr)
+        faultHandler(FaultKind::integerDivideByZero, osCodeLocation(divider.returnAddress),
+                     divider.callerFrame, 0);
+    ::raise(SIGFPE);
+}
+
+}  // namespace
+
+// 32-bit Arm's runtime library divides where the processor has no division
+// instruction, and on a division by zero branches to one of these, which
+// the ABI lets the program supply, with the dividing routine's return
+// address in the link register and its frame still in the frame pointer:
+// their own frame records are then the dividing routine's call. Without a
+// handler, SIGFPE ends the process, as the library's own would.
+extern "C" [[gnu::noipa]] int __aeabi_idiv0(int quotient)
+{
+    divisionByZero(osThisFrame());
+    return quotient;
+}
+
+extern "C" [[gnu::noipa]] long long __aeabi_ldiv0(long long quotient)
+{
+    divisionByZero(osThisFrame());
+    return quotient;
+}
+
+#endif

@@ -11,7 +11,7 @@
 // stack, on Windows from an unhandled-exception filter. What runs there, the
 // stop and its report included, is marked "On the fault path". It may call
 // only what a signal handler may (on POSIX the async-signal-safe functions;
-// here write, fstat, poll, signal, raise, getpid and _exit), and on Windows
+// here write, fstat, poll, signal, raise and _exit), and on Windows
 // only the kernel's file and process functions, never the C runtime's stdio
 // or heap, whose locks the fault may have left held. It takes no lock and
 // allocates nothing.
@@ -75,9 +75,11 @@ enum class FaultKind : std::uint8_t {
 };
 
 // Called on the fault path with the fault's kind, the faulting location (see
-// osCodeLocation) and the faulting routine's frame. If it returns, the
-// platform's default handling of the fault follows.
-using OsFaultHandler = void (*)(FaultKind kind, std::uintptr_t location, const void* frame);
+// osCodeLocation), the frame that the frame pointer held and the link
+// register (0 where the processor has none; processor.h). If it returns,
+// the platform's default handling of the fault follows.
+using OsFaultHandler = void (*)(FaultKind kind, std::uintptr_t location, const void* frame,
+                                std::uintptr_t linkRegister);
 // nullptr restores the platform's default handling. On the fault path.
 void osSetFaultHandler(OsFaultHandler handler);
 
@@ -93,5 +95,13 @@ void osSetFaultHandler(OsFaultHandler handler);
     return reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
 }
 
-// A code address as the linker placed it, the same in every run. On the fault path.
+// An address of the calling routine's code: the call's own return address,
+// which is why it is never inlined.
+[[gnu::noipa]] inline std::uintptr_t osThisCode()
+{
+    return reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
+}
+
+// A code address as the linker placed it, the same in every run, and back. On the fault path.
 std::uintptr_t osCodeLocation(std::uintptr_t address);
+std::uintptr_t osCodeAddress(std::uintptr_t location);

@@ -50,7 +50,7 @@ LONG WINAPI onFault(EXCEPTION_POINTERS* fault)
             faultHandler(kind,
                          osCodeLocation(reinterpret_cast<std::uintptr_t>(
                              fault->ExceptionRecord->ExceptionAddress)),
-                         reinterpret_cast<const void*>(fault->ContextRecord->Ebp));
+                         reinterpret_cast<const void*>(fault->ContextRecord->Ebp), 0);
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
@@ -154,4 +154,9 @@ void osSetFaultHandler(OsFaultHandler handler)
 std::uintptr_t osCodeLocation(std::uintptr_t address)
 {
     return address - loadedImageBase + linkedImageBase;
+}
+
+std::uintptr_t osCodeAddress(std::uintptr_t location)
+{
+    return location - linkedImageBase + loadedImageBase;
 }
