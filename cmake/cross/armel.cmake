@@ -1,0 +1,5 @@
+set(CMAKE_SYSTEM_PROCESSOR arm)
+set(VECDOUBLE_DEBIAN_ARCHITECTURE armel)
+set(TRIPLE arm-linux-gnueabi)
+set(QEMU arm)
+include(${CMAKE_CURRENT_LIST_DIR}/linux.cmake)

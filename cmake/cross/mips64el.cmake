@@ -1,0 +1,5 @@
+set(CMAKE_SYSTEM_PROCESSOR mips64)
+set(VECDOUBLE_DEBIAN_ARCHITECTURE mips64el)
+set(TRIPLE mips64el-linux-gnuabi64)
+set(QEMU mips64el)
+include(${CMAKE_CURRENT_LIST_DIR}/linux.cmake)

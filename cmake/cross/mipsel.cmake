@@ -1,0 +1,5 @@
+set(CMAKE_SYSTEM_PROCESSOR mips)
+set(VECDOUBLE_DEBIAN_ARCHITECTURE mipsel)
+set(TRIPLE mipsel-linux-gnu)
+set(QEMU mipsel)
+include(${CMAKE_CURRENT_LIST_DIR}/linux.cmake)

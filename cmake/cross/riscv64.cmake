@@ -1,0 +1,5 @@
+set(CMAKE_SYSTEM_PROCESSOR riscv64)
+set(VECDOUBLE_DEBIAN_ARCHITECTURE riscv64)
+set(TRIPLE riscv64-linux-gnu)
+set(QEMU riscv64)
+include(${CMAKE_CURRENT_LIST_DIR}/linux.cmake)
