@@ -97,7 +97,7 @@ void osSetFaultHandler(OsFaultHandler handler);
 
 // An address of the calling routine's code: the call's own return address,
 // which is why it is never inlined.
-[[gnu::noipa]] inline std::uintptr_t osThisCode()
+[[gnu::noinline]] inline std::uintptr_t osThisCode()
 {
     return reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
 }

@@ -58,7 +58,7 @@ inline void osResetFloatingPoint()
     asm volatile("ldmxcsr %0" : : "m"(defaultControl));
 }
 
-inline FrameLink osFrameLink(const void* frame, std::uintptr_t)
+inline FrameLink osFrameLink(const void* frame, std::uintptr_t /*code*/)
 {
     const auto* words = static_cast<const std::uintptr_t*>(frame);
     return {reinterpret_cast<const void*>(words[0]), words[1]};
@@ -89,7 +89,7 @@ inline void osResetFloatingPoint()
     asm volatile("msr fpcr, xzr\n\tmsr fpsr, xzr");
 }
 
-inline FrameLink osFrameLink(const void* frame, std::uintptr_t)
+inline FrameLink osFrameLink(const void* frame, std::uintptr_t /*code*/)
 {
     const auto* words = static_cast<const std::uintptr_t*>(frame);
     return {reinterpret_cast<const void*>(words[0]), words[1]};
@@ -121,7 +121,7 @@ inline void osResetFloatingPoint()
 
 // A return address lies below every frame, in the program's code: a word
 // above the frame is the caller's frame that a leaf saved.
-inline FrameLink osFrameLink(const void* frame, std::uintptr_t)
+inline FrameLink osFrameLink(const void* frame, std::uintptr_t /*code*/)
 {
     const auto* words = static_cast<const std::uintptr_t*>(frame);
     if (words[0] > reinterpret_cast<std::uintptr_t>(frame))
@@ -145,7 +145,7 @@ inline void osResetFloatingPoint()
     asm volatile("mtfsf 0xff, %0" : : "d"(0.0));
 }
 
-inline FrameLink osFrameLink(const void* frame, std::uintptr_t)
+inline FrameLink osFrameLink(const void* frame, std::uintptr_t /*code*/)
 {
     const auto* caller = static_cast<const std::uintptr_t*>(
         reinterpret_cast<const void*>(static_cast<const std::uintptr_t*>(frame)[0]));
@@ -173,7 +173,7 @@ inline void osResetFloatingPoint()
     asm volatile("sfpc %0" : : "d"(0));
 }
 
-inline FrameLink osFrameLink(const void* frame, std::uintptr_t)
+inline FrameLink osFrameLink(const void* frame, std::uintptr_t /*code*/)
 {
     const auto* words = static_cast<const std::uintptr_t*>(frame);
     return {reinterpret_cast<const void*>(words[0]), words[14]};
@@ -208,7 +208,7 @@ inline void osResetFloatingPoint()
 
 // A return address lies below every frame, in the program's code: a word
 // above the frame is the caller's frame that a leaf saved.
-inline FrameLink osFrameLink(const void* frame, std::uintptr_t)
+inline FrameLink osFrameLink(const void* frame, std::uintptr_t /*code*/)
 {
     const auto* words = static_cast<const std::uintptr_t*>(frame);
     if (words[-1] > reinterpret_cast<std::uintptr_t>(frame))
