@@ -19,8 +19,9 @@
 //   the kernel's register numbers. On the fault path.
 // The frames the walk follows exist only where the compiler is asked for
 // them: text/CMakeLists.txt gives the runtime -fno-omit-frame-pointer,
-// -mno-omit-leaf-frame-pointer and -fno-optimize-sibling-calls on every
-// processor, and each block names what else it relies on.
+// -fno-optimize-sibling-calls and -fno-shrink-wrap on every processor, and
+// -mno-omit-leaf-frame-pointer where the compiler has it; each block names
+// what else it relies on.
 
 #include <cstdint>
 
