@@ -57,6 +57,7 @@ const Case cases[] = {
     {"float-invalid", 207, 2},
     {"null-write", 216, 2},
     {"leaf-null-write", 216, anyChain},
+    {"leaf-frame-null-write", 216, anyChain},
     {"recursion", 202, anyChain},
     {"illegal", 217, 2},
     {"breakpoint", 217, 2},
@@ -366,16 +367,17 @@ struct Located {
     e2e::Setup setup;
     std::vector<const char*> routines;
     // The failing routine is a leaf, which may keep no frame (as GCC builds
-    // one for x86, POWER and s390x), or give it up before its last store (as
-    // for RISC-V): its caller is then named by no frame, and the chain goes
-    // on from that caller's caller. The caller is named where the leaf keeps
-    // a frame record (arm64) or a frame that tells a leaf's from any other
-    // (32-bit Arm, MIPS) up to its return.
+    // one for x86 and, without locals, for s390x), or give it up before its
+    // last store (as for RISC-V): its caller is then named by no frame, and
+    // the chain goes on from that caller's caller. The caller is named where
+    // the leaf keeps a frame record (arm64), a frame that tells a leaf's
+    // from any other (32-bit Arm, MIPS) up to its return, or code that tells
+    // it (POWER).
     bool leaf = false;
 };
 
 // clang-format off
-constexpr std::string_view leafCallerNamed[] = {"aarch64", "arm", "mips", "mips64"};
+constexpr std::string_view leafCallerNamed[] = {"aarch64", "arm", "mips", "mips64", "ppc64le"};
 // clang-format on
 
 void PrintTo(const Located& l, std::ostream* out)
@@ -383,37 +385,26 @@ void PrintTo(const Located& l, std::ostream* out)
     *out << l.name;
 }
 
+// clang-format off
 const Located locatedReports[] = {
-    {"text_missing_input",
-     VECDOUBLE_TEXT,
-     {.input = e2e::Entry::Missing},
+    {"text_missing_input", VECDOUBLE_TEXT, {.input = e2e::Entry::Missing},
      {"readStep", "driver", "startProgram"}},
-    {"text_output_refused",
-     VECDOUBLE_TEXT,
-     {.output = e2e::Entry::Directory},
+    {"text_output_refused", VECDOUBLE_TEXT, {.output = e2e::Entry::Directory},
      {"writeStep", "driver", "startProgram"}},
-    {"probe_null_write",
-     VECDOUBLE_FAULT_PROBE,
-     {.arguments = {"null-write"}},
+    {"probe_null_write", VECDOUBLE_FAULT_PROBE, {.arguments = {"null-write"}},
      {"failingStep", "probeDriver", "startProgram"}},
-    {"probe_leaf_null_write",
-     VECDOUBLE_FAULT_PROBE,
-     {.arguments = {"leaf-null-write"}},
-     {"writeThroughNull", "failingStep", "probeDriver", "startProgram"},
-     true},
-    {"probe_illegal",
-     VECDOUBLE_FAULT_PROBE,
-     {.arguments = {"illegal"}},
+    {"probe_leaf_null_write", VECDOUBLE_FAULT_PROBE, {.arguments = {"leaf-null-write"}},
+     {"writeThroughNull", "failingStep", "probeDriver", "startProgram"}, true},
+    {"probe_leaf_frame_null_write", VECDOUBLE_FAULT_PROBE, {.arguments = {"leaf-frame-null-write"}},
+     {"writeThroughNullFromAFrame", "callLeafWithAFrame", "failingStep", "probeDriver", "startProgram"}, true},
+    {"probe_illegal", VECDOUBLE_FAULT_PROBE, {.arguments = {"illegal"}},
      {"failingStep", "probeDriver", "startProgram"}},
-    {"probe_breakpoint",
-     VECDOUBLE_FAULT_PROBE,
-     {.arguments = {"breakpoint"}},
+    {"probe_breakpoint", VECDOUBLE_FAULT_PROBE, {.arguments = {"breakpoint"}},
      {"failingStep", "probeDriver", "startProgram"}},
-    {"probe_divide",
-     VECDOUBLE_FAULT_PROBE,
-     {.arguments = {"divide"}},
+    {"probe_divide", VECDOUBLE_FAULT_PROBE, {.arguments = {"divide"}},
      {"failingStep", "probeDriver", "startProgram"}},
 };
+// clang-format on
 
 class ReportLocations : public testing::TestWithParam<Located> {};
 
@@ -429,8 +420,8 @@ TEST_P(ReportLocations, NameTheRoutinesThatRanTheFailingCall)
     ASSERT_TRUE(report) << e2e::visible(outcome.console);
     const auto names = routines(l.program, *report);
     std::vector<const char*> expected = l.routines;
-    const bool callerNamed =
-        std::ranges::find(leafCallerNamed, e2e::processor) != std::end(leafCallerNamed);
+    const bool callerNamed = std::find(std::begin(leafCallerNamed), std::end(leafCallerNamed),
+                                       e2e::processor) != std::end(leafCallerNamed);
     if (l.leaf && !callerNamed && names.size() < expected.size())
         expected.erase(expected.begin() + 1);
     ASSERT_EQ(names.size(), expected.size()) << e2e::visible(outcome.console);

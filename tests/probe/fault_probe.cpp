@@ -66,6 +66,35 @@ REPORTED_ROUTINE void writeThroughNull()
     *nowhere = 1;
 }
 
+// A leaf whose frame is still in use when it faults: the loop goes on
+// with its count, kept in the frame, after the faulting store. No array,
+// which the stack protector's check would follow with a call.
+REPORTED_ROUTINE void writeThroughNullFromAFrame()
+{
+    volatile int count = 0;
+    while (count < 2) {
+        *nowhere = count;
+        count = count + 1;
+    }
+}
+
+// Fills the stack below the caller's frame with a word that is no code
+// address, where the next call's frames will lie: a word that no routine
+// writes there then reads as this, not as a return address an earlier call
+// left.
+REPORTED_ROUTINE void scribbleBelow()
+{
+    volatile std::uintptr_t below[512];
+    for (auto& word : below)
+        word = 0x5A5A5A5A;
+}
+
+// Calls the leaf first, so that no call of its own has written its frame.
+REPORTED_ROUTINE void callLeafWithAFrame()
+{
+    writeThroughNullFromAFrame();
+}
+
 REPORTED_ROUTINE void failingStep()
 {
     if (failure == "step-io") {
@@ -97,6 +126,9 @@ REPORTED_ROUTINE void failingStep()
         *static_cast<volatile int*>(nullptr) = 1;
     } else if (failure == "leaf-null-write") {
         writeThroughNull();
+    } else if (failure == "leaf-frame-null-write") {
+        scribbleBelow();
+        callLeafWithAFrame();
     } else if (failure == "recursion") {
         sink = recurse(0);
     } else if (failure == "illegal") {

@@ -140,16 +140,63 @@ FaultRegisters faultRegisters(const MachineContext& machine)
 
 // POWER (ELFv2): the frame is the stack pointer and begins with the back
 // chain to the caller's frame; the routine saves its return address in the
-// caller's frame, two words in.
+// caller's frame, two words in. A leaf saves none, and that word then
+// holds what an earlier call left there: GCC follows each routine's code
+// with a traceback table (a zero word, then bytes of which the fourth says
+// whether the routine saves its return address), and a leaf's frame, if
+// it makes one, is the stack pointer only from its stdu until the
+// instruction that gives the stack pointer back.
+inline constexpr std::uint32_t returnFromLeaf = 0x4E800020;    // blr
+inline constexpr std::uint32_t makeFrame = 0xF8210001;         // stdu r1, -size(r1)
+inline constexpr std::uint32_t restoreStack[] = {0x38200000,   // addi r1, rA, size
+                                                 0xE8200000};  // ld r1, offset(rA)
+// How far the routine's code is read: routines of up to this many instructions.
+inline constexpr int routineReach = 16384;
+
+// On the fault path.
+inline const std::uint32_t* instructionAt(std::uintptr_t code)
+{
+    return reinterpret_cast<const std::uint32_t*>(code & ~std::uintptr_t{3});
+}
+
+// On the fault path.
+inline bool savesReturnAddress(std::uintptr_t code)
+{
+    const std::uint32_t* instruction = instructionAt(code);
+    for (int i = 0; i < routineReach; ++i)
+        if (instruction[i] == 0)
+            return (reinterpret_cast<const unsigned char*>(instruction + i + 1)[3] & 0x01) != 0;
+    return true;
+}
+
+// On the fault path. Whether a leaf's own frame is the stack pointer at code.
+inline bool leafFrameIsMade(std::uintptr_t code)
+{
+    const std::uint32_t* instruction = instructionAt(code);
+    int made = 1;
+    while (made <= routineReach && (instruction[-made] & 0xFFFF0003) != makeFrame &&
+           instruction[-made] != returnFromLeaf && instruction[-made] != 0)
+        ++made;
+    if (made > routineReach || (instruction[-made] & 0xFFFF0003) != makeFrame)
+        return false;
+    for (int i = 0; i < routineReach && instruction[i] != returnFromLeaf; ++i)
+        for (const std::uint32_t restore : restoreStack)
+            if ((instruction[i] & 0xFFE00000) == restore)
+                return true;
+    return false;
+}
+
 inline void osResetFloatingPoint()
 {
     asm volatile("mtfsf 0xff, %0" : : "d"(0.0));
 }
 
-inline FrameLink osFrameLink(const void* frame, std::uintptr_t /*code*/)
+inline FrameLink osFrameLink(const void* frame, std::uintptr_t code)
 {
     const auto* caller = static_cast<const std::uintptr_t*>(
         reinterpret_cast<const void*>(static_cast<const std::uintptr_t*>(frame)[0]));
+    if (!savesReturnAddress(code))
+        return {leafFrameIsMade(code) ? caller : frame, 0};
     return {caller, caller[2]};
 }
 
@@ -168,7 +215,10 @@ FaultRegisters faultRegisters(const MachineContext& machine)
 // s390x, built with -mbackchain (text/CMakeLists.txt): the frame is the
 // stack pointer on entry, which is where the caller's frame begins, with
 // the back chain to the caller's own entry; the routine saves its return
-// address (r14) there, 14 words in.
+// address (r14) there, 14 words in, with its stack pointer on entry (r15),
+// which is the frame itself, in the word after. A leaf saves neither, and
+// those words then hold what an earlier call left there: a saved stack
+// pointer that is not the frame's is none of this routine's.
 inline void osResetFloatingPoint()
 {
     asm volatile("sfpc %0" : : "d"(0));
@@ -177,6 +227,8 @@ inline void osResetFloatingPoint()
 inline FrameLink osFrameLink(const void* frame, std::uintptr_t /*code*/)
 {
     const auto* words = static_cast<const std::uintptr_t*>(frame);
+    if (words[15] != reinterpret_cast<std::uintptr_t>(frame))
+        return {reinterpret_cast<const void*>(words[0]), 0};
     return {reinterpret_cast<const void*>(words[0]), words[14]};
 }
 
