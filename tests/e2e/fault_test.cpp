@@ -340,21 +340,28 @@ INSTANTIATE_TEST_SUITE_P(Calls, PlatformErrorCode, testing::ValuesIn(platformErr
 
 #endif
 
-// The routines of the report's locations as a developer finds them, one
-// addr2line line each.
+// The routines of the report's locations as a developer finds them: the
+// routine whose code holds each, which addr2line (-a -i) lists after any
+// routines inlined at that place, with their source places between.
 std::vector<std::string> routines(const std::string& program, const e2e::Report& report)
 {
     std::ostringstream command;
-    command << VECDOUBLE_ADDR2LINE << " -f -C -e " << program << std::hex << " 0x"
+    command << VECDOUBLE_ADDR2LINE << " -a -i -f -C -e " << program << std::hex << " 0x"
             << report.location;
     for (const auto location : report.chain)
         command << " 0x" << location;
     std::vector<std::string> names;
     if (FILE* pipe = ::popen(command.str().c_str(), "r")) {
         char line[512];
-        for (int i = 0; std::fgets(line, sizeof line, pipe) != nullptr; ++i)
-            if (i % 2 == 0)
-                names.emplace_back(line);
+        int afterAddress = 0;
+        while (std::fgets(line, sizeof line, pipe) != nullptr) {
+            if (std::string_view(line).starts_with("0x")) {
+                names.emplace_back();
+                afterAddress = 0;
+            } else if (afterAddress++ % 2 == 0 && !names.empty()) {
+                names.back() = line;
+            }
+        }
         ::pclose(pipe);
     }
     return names;
