@@ -18,7 +18,6 @@
 namespace {
 
 using testing::AnyOf;
-using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
@@ -135,14 +134,14 @@ const Difference differences[] = {
 };
 // clang-format on
 
-// The number a failure gives on this processor: the case's, unless it differs here.
-int numberHere(const Case& c)
+// The number a failure gives on this processor: the given one, unless it differs here.
+int numberHere(std::string_view failure, int number)
 {
     for (const auto& d : differences)
-        if (d.processor == e2e::processor && d.failure == c.failure &&
+        if (d.processor == e2e::processor && d.failure == failure &&
             (!d.underQemuOnly || e2e::emulated))
             return d.number;
-    return c.number;
+    return number;
 }
 
 class FaultReport : public testing::TestWithParam<Case> {};
@@ -155,7 +154,7 @@ TEST_P(FaultReport, StopsWithTheNumber)
         e2e::run(VECDOUBLE_FAULT_PROBE,
                  {.arguments = {c.failure},
                   .wrapper = c.unrandomised ? unrandomised : std::vector<std::string>{}});
-    const int number = numberHere(c);
+    const int number = numberHere(c.failure, c.number);
     if (number == noFault) {
         EXPECT_EQ(outcome.signal, 0);
         EXPECT_EQ(outcome.exitStatus, 0);
@@ -442,8 +441,7 @@ std::vector<Located> locatedHere()
 {
     std::vector<Located> kept;
     for (const auto& l : locatedReports) {
-        const Case probe = {l.setup.arguments.empty() ? "" : l.setup.arguments[0].c_str(), 1, 0};
-        if (numberHere(probe) != noFault)
+        if (l.setup.arguments.empty() || numberHere(l.setup.arguments[0], 1) != noFault)
             kept.push_back(l);
     }
     return kept;

@@ -37,6 +37,15 @@ struct FaultRegisters {
     std::uintptr_t linkRegister;  // 0 where calls leave the return address on the stack
 };
 
+// Where a processor's frames are found by reading a routine's code: the
+// instruction at or before a code address, and how far the code is read,
+// for routines of up to that many instructions. On the fault path.
+inline const std::uint32_t* instructionAt(std::uintptr_t code)
+{
+    return reinterpret_cast<const std::uint32_t*>(code & ~std::uintptr_t{3});
+}
+inline constexpr int routineReach = 16384;
+
 #if defined(__x86_64__) || defined(__i386__)
 
 // x86: the frame holds the caller's frame, then the return address.
@@ -150,15 +159,6 @@ inline constexpr std::uint32_t returnFromLeaf = 0x4E800020;    // blr
 inline constexpr std::uint32_t makeFrame = 0xF8210001;         // stdu r1, -size(r1)
 inline constexpr std::uint32_t restoreStack[] = {0x38200000,   // addi r1, rA, size
                                                  0xE8200000};  // ld r1, offset(rA)
-// How far the routine's code is read: routines of up to this many instructions.
-inline constexpr int routineReach = 16384;
-
-// On the fault path.
-inline const std::uint32_t* instructionAt(std::uintptr_t code)
-{
-    return reinterpret_cast<const std::uint32_t*>(code & ~std::uintptr_t{3});
-}
-
 // On the fault path.
 inline bool savesReturnAddress(std::uintptr_t code)
 {
@@ -301,8 +301,6 @@ inline constexpr std::uint32_t storeReturn = 0xAFBF0000;   // sw ra, offset(sp)
 inline constexpr std::uint32_t storeFrame = 0xAFBE0000;    // sw fp, offset(sp)
 #endif
 inline constexpr std::uint32_t setFrame[] = {0x03A0F025, 0x03A0F021, 0x03A0F02D};  // move fp, sp
-// How far back the reservation is looked for: routines of up to this many instructions.
-inline constexpr int prologueReach = 16384;
 
 inline void osResetFloatingPoint()
 {
@@ -313,11 +311,11 @@ inline void osResetFloatingPoint()
 
 inline FrameLink osFrameLink(const void* frame, std::uintptr_t code)
 {
-    const auto* instruction = reinterpret_cast<const std::uint32_t*>(code & ~std::uintptr_t{3});
+    const std::uint32_t* instruction = instructionAt(code);
     int reserve = 1;
-    while (reserve <= prologueReach && (instruction[-reserve] & 0xFFFF8000) != reserveFrame)
+    while (reserve <= routineReach && (instruction[-reserve] & 0xFFFF8000) != reserveFrame)
         ++reserve;
-    if (reserve > prologueReach)
+    if (reserve > routineReach)
         return {nullptr, 0};
     const auto* words = static_cast<const unsigned char*>(frame);
     FrameLink link{nullptr, 0};
