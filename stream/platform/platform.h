@@ -12,11 +12,13 @@ void osStartUp();
 int osStandardOutput();
 bool osIsTerminal(int file);
 
-// Opens an existing file for reading; -1 when refused, also while a run of
-// vecdouble-text holds it.
+// Opens an existing file for reading; -1 when refused (on Windows also
+// while a run of vecdouble-text holds it).
 int osOpenRead(const char* name);
 // Creates a file with rw-rw-r-- less the umask, or empties an existing one,
-// for writing; -1 when refused, and then an existing file is left as it was.
+// for writing; -1 when refused, also while another run holds it or when it
+// is the file standard output writes, and then an existing file is left as
+// it was.
 int osCreateWrite(const char* name);
 // The count read, 0 at the end of the file, -1 when the read failed.
 std::ptrdiff_t osRead(int file, char* buffer, std::size_t size);

@@ -11,17 +11,28 @@
 
 namespace {
 
-// Takes what the other platform's sharing rules give output.txt, a shared
-// hold on a regular file; false when a run of vecdouble-text, which holds
-// its files exclusively, has it. Runs of this program share a file with each
-// other, and keep vecdouble-text out; a refusal keeps the old file. A
-// device, a FIFO or a socket is no file to share: a lock on one is
-// machine-wide, and refuses nothing. A file system without locks goes
-// without.
-bool holdShared(int descriptor, const struct stat& status)
+// Takes what the other platform's create that denies other writers gives
+// output.txt, the only hold on a regular file; false when another run, of
+// either program, has it, so that two runs never write one file. A refusal
+// keeps the old file. A device, a FIFO or a socket is no file to share: a
+// lock on one is machine-wide, and refuses nothing. A file system without
+// locks goes without.
+bool holdAlone(int descriptor, const struct stat& status)
 {
-    return !S_ISREG(status.st_mode) || ::flock(descriptor, LOCK_SH | LOCK_NB) == 0 ||
+    return !S_ISREG(status.st_mode) || ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 ||
            errno != EWOULDBLOCK;
+}
+
+// Whether the file is the one standard output writes, however either was
+// opened: the other platform's share modes refuse a writer that would mix
+// its bytes with the console's.
+// Descriptor 1 is the run's own file where standard output was closed.
+bool isStandardOutput(int descriptor, const struct stat& status)
+{
+    struct stat console {};
+    return descriptor != STDOUT_FILENO && S_ISREG(status.st_mode) &&
+           ::fstat(STDOUT_FILENO, &console) == 0 && console.st_dev == status.st_dev &&
+           console.st_ino == status.st_ino;
 }
 
 // Closes a descriptor that an open refuses after all.
@@ -112,7 +123,7 @@ int osCreateWrite(const char* name)
     struct stat status {};
     if (::fstat(descriptor, &status) != 0)
         return refuse(descriptor);
-    if (!holdShared(descriptor, status))
+    if (!holdAlone(descriptor, status) || isStandardOutput(descriptor, status))
         return refuse(descriptor);
     if (isReadOnly(status, created))
         return refuse(descriptor);

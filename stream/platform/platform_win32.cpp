@@ -2,14 +2,17 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <share.h>
 #include <sys/stat.h>
 
 #include <climits>
 
 // The C runtime's descriptors in their default text mode: a line feed is
 // written as CR LF, CR LF is read as a line feed, and a Ctrl-Z ends the input.
-// Its opens allow sharing, so a run of vecdouble-text, which holds its files
-// with share mode 0, keeps this program out of them, and the reverse.
+// Its reads allow sharing, and its create denies other writers, so a run of
+// vecdouble-text, which holds its files with share mode 0, keeps this
+// program out of them, and the reverse; no two runs write one output.txt,
+// nor a run the file its console writes.
 
 // Nothing to set up: a console whose reader has gone fails the write here,
 // it raises no signal.
@@ -32,7 +35,7 @@ int osOpenRead(const char* name)
 
 int osCreateWrite(const char* name)
 {
-    return ::_open(name, _O_WRONLY | _O_CREAT | _O_TRUNC, _S_IREAD | _S_IWRITE);
+    return ::_sopen(name, _O_WRONLY | _O_CREAT | _O_TRUNC, _SH_DENYWR, _S_IREAD | _S_IWRITE);
 }
 
 std::ptrdiff_t osRead(int file, char* buffer, std::size_t size)

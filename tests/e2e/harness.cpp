@@ -437,6 +437,22 @@ Scratch makeScratch(const Setup& setup)
     return scratch;
 }
 
+// The file a console of that kind is, if it is one of the run's own.
+const char* consoleFileName(Console kind)
+{
+    return kind == Console::OutputFile  ? "output.txt"
+           : kind == Console::InputFile ? "input.txt"
+                                        : nullptr;
+}
+
+// A Linux path as Wine's drive Z: shows it.
+std::string windowsPath(const std::string& path)
+{
+    std::string windows = "Z:" + path;
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    return windows;
+}
+
 // The words that start the run: the setup's wrapper, the unprivileged
 // user's setpriv, the holder of a file, the runner and the program.
 std::vector<std::string> fullCommand(const std::string& program, const Setup& setup,
@@ -469,8 +485,14 @@ std::vector<std::string> fullCommand(const std::string& program, const Setup& se
                            {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
     }
     // The holder of a Windows program starts it itself, so it runs under the runner instead.
-    const auto started =
+    auto started =
         startCommand(holder.empty() || !windowsPrograms ? binary : holder.front(), runner);
+    if (const char* file = consoleFileName(setup.console); file != nullptr && windowsPrograms) {
+        // Unquoted: Wine hands cmd a quote as \", which it cannot read.
+        std::string redirected = windowsPath(fs::absolute(binary).string());
+        redirected.append(" >> ").append(file);
+        started = {runner, "cmd", "/c", redirected};
+    }
     if (windowsPrograms && !holder.empty()) {
         command.insert(command.end(), started.begin(), started.end());
         command.insert(command.end(), holder.begin() + 1, holder.end());
@@ -490,12 +512,20 @@ struct StandardOutput {
     LiveConsole live;
 };
 
-StandardOutput openStandardOutput(Console kind, const fs::path& consolePath)
+StandardOutput openStandardOutput(Console kind, const Scratch& scratch, const fs::path& consolePath)
 {
     StandardOutput output;
     switch (kind) {
     case Console::File:
         output.descriptor = ::open(consolePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        break;
+    case Console::OutputFile:
+    case Console::InputFile:
+        // cmd opens a Windows program's file itself, and Wine's console is the harness's.
+        output.descriptor = windowsPrograms
+                                ? ::open(consolePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                                : ::open((scratch.work / consoleFileName(kind)).c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
         break;
     case Console::DevFull: output.descriptor = ::open("/dev/full", O_WRONLY); break;
     case Console::ReaderGone: {
@@ -564,6 +594,8 @@ void lookAtTheFolder(const fs::path& work, Outcome& outcome)
         outcome.outputBytes = readStart(output);
         outcome.outputMode = static_cast<mode_t>(outputStatus.permissions()) & 07777;
     }
+    if (fs::is_regular_file(fs::symlink_status(work / "input.txt")))
+        outcome.inputBytes = readStart(work / "input.txt");
     for (const auto& entry : fs::directory_iterator(work)) {
         const auto name = entry.path().filename().string();
         if (name != "input.txt" && name != "output.txt" &&
@@ -595,7 +627,7 @@ Outcome run(const std::string& program, const Setup& setup)
     const fs::path consolePath = scratch.root / "console";
     const fs::path errorsPath = scratch.root / "errors";
     const int errors = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    StandardOutput output = openStandardOutput(setup.console, consolePath);
+    StandardOutput output = openStandardOutput(setup.console, scratch, consolePath);
     const int handedFlags = output.descriptor >= 0 ? ::fcntl(output.descriptor, F_GETFL) : 0;
     const pid_t child = ::fork();
     if (child == 0)
@@ -623,6 +655,12 @@ Outcome run(const std::string& program, const Setup& setup)
                                        : readFile(consolePath);
     outcome.errors = readFile(errorsPath);
     lookAtTheFolder(scratch.work, outcome);
+    if (consoleFileName(setup.console) != nullptr) {
+        const bool isOutput = setup.console == Console::OutputFile;
+        const std::string& before = isOutput ? setup.outputBytes : setup.inputBytes;
+        const std::string& after = isOutput ? outcome.outputBytes : outcome.inputBytes;
+        outcome.console = after.starts_with(before) ? after.substr(before.size()) : after;
+    }
 
     std::error_code ignored;
     fs::permissions(scratch.work, fs::perms::owner_all, fs::perm_options::add, ignored);

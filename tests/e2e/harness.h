@@ -36,10 +36,10 @@ std::vector<Case> onThisPlatform(const Case (&cases)[count])
     return kept;
 }
 
-// How another run holds a file while the program runs: a run of
-// vecdouble-stream shares output.txt (and on Windows input.txt), one of
-// vecdouble-text holds its files exclusively (by flock here, by share modes
-// on Windows).
+// How another process holds a file while the program runs: Shared lets
+// others in (a shared flock here; on Windows an open for reading and writing
+// that shares both), Exclusive keeps them out, as a run of vecdouble-text
+// holds its files (an exclusive flock here, share mode 0 on Windows).
 enum class Hold { None, Shared, Exclusive };
 
 // LinkToFullDevice: a symbolic link to a full device (1, 7), a node of the
@@ -55,6 +55,11 @@ enum class Console {
     Terminal,             // a pseudo-terminal in raw mode, so that bytes pass unchanged
     Pipe,                 // a pipe the harness drains while the program runs
     NonBlockingFullPipe,  // non-blocking, full when the program starts, drained slowly
+    // output.txt or input.txt itself, opened to append as a shell's >> opens
+    // it (cmd's for Windows programs, whose share modes then meet it); the
+    // console is what the file gained.
+    OutputFile,
+    InputFile,
 };
 
 // One system call made to fail, counted among the calls the program makes on
@@ -104,6 +109,7 @@ struct Outcome {
     // When larger than outputBytes, output.txt is extended to it as a sparse file.
     std::uintmax_t outputLength = 0;
     mode_t outputMode = 0;
+    std::string inputBytes{};            // what input.txt holds afterwards, if it is a file
     std::vector<std::string> leftovers;  // entries besides input.txt and output.txt
     // With Entry::Fifo: the console each time the program waited for input,
     // before each piece and after the last.

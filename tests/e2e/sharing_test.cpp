@@ -1,5 +1,6 @@
 // Runs started together in one directory: each holds output.txt while it
-// has it open, so output.txt always ends as one run's complete result.
+// has it open, so output.txt always ends as one run's complete result; and
+// a run whose console is one of its own files keeps out of it.
 
 #include "expected.h"
 #include "harness.h"
@@ -14,6 +15,7 @@
 
 namespace {
 
+using e2e::Console;
 using e2e::Entry;
 using testing::AnyOf;
 using testing::Eq;
@@ -118,6 +120,91 @@ TEST(SharingTest, TextAndStreamRunsNeverMixTheirResults)
             << attempt << ": " << e2e::visible(outcome.outputBytes);
     }
     std::cout << textRunsMet << " of 200 text runs met the stream run's hold\n";
+}
+
+#if !defined(VECDOUBLE_WINDOWS_PROGRAMS)
+// The first run is held in its writing step, with output.txt cut, until the
+// second has run on other numbers; the second must keep out of the file.
+// On Windows the create's share mode does the same, which
+// StreamProgram's OutputHeldSharedKept shows.
+TEST(SharingTest, AStreamRunKeepsOutOfTheFileAnotherIsWriting)
+{
+    if (!e2e::isInstalled("strace"))
+        GTEST_SKIP() << "strace is not installed";
+    const std::string held = "strace -f -qq -o /dev/null -P \"$(pwd -P)/output.txt\" "
+                             "-e trace=ftruncate -e inject=ftruncate:delay_exit=3000000 -- ";
+    const e2e::Setup setup = {
+        .output = Entry::File,
+        .outputBytes = "old\n",
+        .wrapper = {"sh", "-c",
+                    held + "\"$@\" >first & pid=$!; tries=0; "
+                           "while [ -s output.txt ] && [ $tries -lt 600 ]; do "
+                           "sleep 0.05; tries=$((tries + 1)); done; "
+                           "printf '1073741823 1073741823 1073741823 1073741823 1073741823' "
+                           ">input.txt; \"$@\" >second; second=$?; wait $pid; "
+                           "echo $? $second; rm first second",
+                    "sh"}};
+    const auto outcome = e2e::run(VECDOUBLE_STREAM, setup);
+    EXPECT_EQ(outcome.console, "0 0\n");
+    ASSERT_EQ(outcome.output, Entry::File);
+    EXPECT_EQ(e2e::visible(outcome.outputBytes),
+              e2e::visible(e2e::streamOutput(e2e::standardDoubled)));
+}
+#endif
+
+struct OwnConsole {
+    const char* name;
+    const char* program;
+    Console console;
+    int number;  // 0 for a complete run
+};
+
+// clang-format off
+const OwnConsole ownConsoles[] = {
+    {"TextOnOutput", VECDOUBLE_TEXT, Console::OutputFile, 5},
+    {"TextOnInput", VECDOUBLE_TEXT, Console::InputFile, 5},
+    {"StreamOnOutput", VECDOUBLE_STREAM, Console::OutputFile, 0},
+    {"StreamOnInput", VECDOUBLE_STREAM, Console::InputFile, 0},
+};
+// clang-format on
+
+// A file that the console writes is refused as one that another process
+// holds: vecdouble-text stops with 5 at its open, vecdouble-stream goes on
+// without output.txt, and reads an input.txt it only reads.
+TEST(SharingTest, AConsoleThatIsARunsOwnFileKeepsTheRunOut)
+{
+    const std::string oldOutput = e2e::windowsPrograms ? "old\r\n" : "old\n";
+    for (const auto& c : ownConsoles) {
+        SCOPED_TRACE(c.name);
+        const bool isText = std::string(c.program) == VECDOUBLE_TEXT;
+        const e2e::Setup setup = {
+            .output = Entry::File, .outputBytes = oldOutput, .console = c.console};
+        const auto outcome = e2e::run(c.program, setup);
+        EXPECT_EQ(outcome.exitStatus, c.number);
+        const bool onOutput = c.console == Console::OutputFile;
+        const std::string& file = onOutput ? outcome.outputBytes : outcome.inputBytes;
+        EXPECT_EQ(e2e::visible(file),
+                  e2e::visible((onOutput ? oldOutput : setup.inputBytes) + outcome.console));
+        if (isText) {
+            const auto lines = e2e::textLines(e2e::standardRead, e2e::standardDoubled);
+            const std::string before = e2e::crlfLines(lines, onOutput ? 10 : 2);
+            ASSERT_TRUE(outcome.console.starts_with(before)) << e2e::visible(outcome.console);
+            const auto report = e2e::parseReport(outcome.console.substr(before.size()));
+            ASSERT_TRUE(report.has_value()) << e2e::visible(outcome.console);
+            EXPECT_EQ(report->number, 5);
+            EXPECT_EQ(report->chain.size(), 2U);
+            if (!onOutput) {
+                EXPECT_EQ(e2e::visible(outcome.outputBytes), e2e::visible(oldOutput));
+            }
+        } else {
+            EXPECT_EQ(e2e::visible(outcome.console),
+                      e2e::visible(e2e::streamTranscript(e2e::standardRead, e2e::standardDoubled)));
+            if (!onOutput) {
+                EXPECT_EQ(e2e::visible(outcome.outputBytes),
+                          e2e::visible(e2e::streamOutput(e2e::standardDoubled)));
+            }
+        }
+    }
 }
 
 }  // namespace

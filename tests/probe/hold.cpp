@@ -1,7 +1,8 @@
 // Holds a file while it runs a program, as another run would:
 // hold shared|exclusive FILE PROGRAM [ARGUMENT...]. "shared" opens the file
-// as vecdouble-stream does, letting others read and write it; "exclusive" as
-// vecdouble-text does, with share mode 0. Ends with the program's exit code.
+// for reading and writing, letting others read and write it, as a writer
+// that keeps nobody out would; "exclusive" as vecdouble-text does, with share
+// mode 0. Ends with the program's exit code.
 
 #include "../windows/windows_path.h"
 
@@ -14,8 +15,8 @@ int main(int argc, char** argv)
     if (argc < 4)
         return 125;
     const DWORD sharing = std::string(argv[1]) == "shared" ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0;
-    const HANDLE held = ::CreateFileA(argv[2], GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE held = ::CreateFileA(argv[2], GENERIC_READ | GENERIC_WRITE, sharing, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (held == INVALID_HANDLE_VALUE)
         return 126;
     std::string command = "\"" + windowsPath(argv[3]) + "\"";

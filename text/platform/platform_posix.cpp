@@ -89,6 +89,18 @@ bool holdExclusively(int descriptor, const struct stat& status)
            errno != EWOULDBLOCK;
 }
 
+// Whether the file is the one standard output writes, however either was
+// opened: the other platform's share mode 0 refuses a file that the console
+// holds open.
+// Descriptor 1 is the run's own file where standard output was closed.
+bool isStandardOutput(int descriptor, const struct stat& status)
+{
+    struct stat console {};
+    return descriptor != STDOUT_FILENO && S_ISREG(status.st_mode) &&
+           ::fstat(STDOUT_FILENO, &console) == 0 && console.st_dev == status.st_dev &&
+           console.st_ino == status.st_ino;
+}
+
 // On the fault path. The system call that call makes, made again while a
 // signal interrupts it.
 template <typename Call>
@@ -161,7 +173,7 @@ OsFile osOpenRead(const char* name)
         return refuse(descriptor, windowsCode(errno));
     if (S_ISDIR(status.st_mode))
         return refuse(descriptor, osErrorAccessDenied);
-    if (!holdExclusively(descriptor, status))
+    if (!holdExclusively(descriptor, status) || isStandardOutput(descriptor, status))
         return refuse(descriptor, osErrorSharingViolation);
     return descriptor;
 }
@@ -180,7 +192,7 @@ OsFile osCreateWrite(const char* name)
     struct stat status {};
     if (::fstat(descriptor, &status) != 0)
         return refuse(descriptor, windowsCode(errno));
-    if (!holdExclusively(descriptor, status))
+    if (!holdExclusively(descriptor, status) || isStandardOutput(descriptor, status))
         return refuse(descriptor, osErrorSharingViolation);
     if (isReadOnly(status, created))
         return refuse(descriptor, osErrorAccessDenied);
