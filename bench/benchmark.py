@@ -5,9 +5,10 @@ shape, against a bare read loop of each program's own buffer size (the
 floor: reading the file, and nothing else).
 
 Instruction counts come from callgrind, which gives the same count on every
-run; system calls from strace; times are ratios against the floor timed back
-to back with each run, the median of several such pairs and the middle half
-of them. The tables go to standard output and into a document between their
+run; system calls from strace; times are ratios of CPU time (user and
+system) against the floor's, taken back to back with each run, the median of
+several such pairs and the middle half of them; a cell whose middle half
+spans more than NOISY says so instead of giving a median. The tables go to standard output and into a document between their
 markers; the figure of the growth, from the same measurements, to an SVG
 file. With --runner (Wine) only the times are measured: callgrind cannot
 follow a program through Wine's loader.
@@ -16,11 +17,11 @@ follow a program through Wine's loader.
 import argparse
 import os
 import re
+import resource
 import shutil
 import statistics
 import subprocess
 import tempfile
-import time
 
 STANDARD_INPUT = b"1\n2\n3\n4\n5\n"
 # Every run finds the output.txt that a standard run leaves.
@@ -135,19 +136,30 @@ def check_floors(programs, scratch):
     shutil.rmtree(directory, ignore_errors=True)
 
 
-def elapsed(command, directory):
-    started = time.perf_counter()
+# A cell's first and third quartiles further apart than this are noise, not a figure.
+NOISY = 0.2
+
+
+def cpu_time(command, directory):
+    """The user and system time of the command and of what it waited for:
+    what another process on the machine takes is not in it, as it is in the
+    time on the clock."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     subprocess.run(command, cwd=directory, env=ENVIRONMENT, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, check=False)
-    return time.perf_counter() - started
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
 
 
 def paired_ratios(command, floor, directory):
-    """Command's time over the floor's, each pair timed back to back: the
+    """Command's CPU time over the floor's, each pair taken back to back: the
     median, and the first and third quartiles."""
-    elapsed(command, directory)  # the file in the page cache, Wine's prefix made
-    elapsed(floor, directory)
-    ratios = [elapsed(command, directory) / elapsed(floor, directory) for _ in range(TIMED_RUNS)]
+    cpu_time(command, directory)  # the file in the page cache, Wine's prefix made
+    cpu_time(floor, directory)
+    ratios = []
+    for _ in range(TIMED_RUNS):
+        taken = cpu_time(command, directory)
+        ratios.append(taken / max(cpu_time(floor, directory), 1e-6))
     first, median, third = statistics.quantiles(ratios, n=4, method="inclusive")
     return median, first, third
 
@@ -220,7 +232,8 @@ def growth_rows(measured, sizes):
             if (cell["program"], cell["shape"]) != (program, shape):
                 continue
             median, first, third = cell["ratio"]
-            text = f"{median:.2f} x ({first:.2f} to {third:.2f})"
+            text = (f"noisy ({first:.2f} to {third:.2f})" if third - first > NOISY
+                    else f"{median:.2f} x ({first:.2f} to {third:.2f})")
             if "per_byte" in cell:
                 text = f"{cell['per_byte']:.3f} a byte, " + text
             cells.append(text)

@@ -1,5 +1,5 @@
 // A bare loop that reads input.txt to its end into a buffer of the
-// program's own size and alignment, a buffer a call, the way that program
+// program's own size and place, a buffer a call, the way that program
 // reads: the floor of its times. On
 // Windows vecdouble-stream reads through the C runtime in text mode and
 // vecdouble-text through ReadFile.
@@ -23,12 +23,12 @@
 namespace {
 
 // The program's own buffer, placed as the program places it: a handle's
-// buffer for vecdouble-text, a cache-line aligned one for vecdouble-stream.
+// buffer for vecdouble-text, a static one for vecdouble-stream.
 #if defined(FLOOR_OF_TEXT)
 TextHandle handle;
 char (&buffer)[textBufferSize] = handle.buffer;
 #else
-alignas(64) char buffer[InputFileBuffer::bufferSize];
+char buffer[InputFileBuffer::bufferSize];
 #endif
 
 }  // namespace

@@ -4,10 +4,9 @@
 
 namespace {
 
-// Aligned to a cache line, where the system copies file data 8 % faster
-// than to an address that is merely 16-byte aligned. Static, so that a small
-// stack limit does not end the run and no memory is asked for.
-alignas(64) char bytes[InputFileBuffer::bufferSize];
+// Static, so that a small stack limit does not end the run and no memory is
+// asked for.
+char bytes[InputFileBuffer::bufferSize];
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 #include "digit_scan.h"
 
+#include "scan_word.h"
+
 #include <bit>
-#include <cstring>
+#include <cstddef>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -87,59 +89,58 @@ const char* runEnd(const char* next, const char* last)
 
 #else
 
-constexpr std::uint64_t eachByte = 0x0101010101010101;
-constexpr std::uint64_t highNibbles = 0xF0 * eachByte;
-constexpr std::uint64_t eightZeros = 0x30 * eachByte;
+constexpr ScanWord highNibbles = 0xF0 * eachByte;
+constexpr ScanWord zeros = 0x30 * eachByte;
 
 // Every byte from 0x30 to 0x39. Six more carries no byte past 0x3F into the
 // next once the first test holds.
-bool allDigits(std::uint64_t word)
+bool allDigits(ScanWord word)
 {
-    return (word & highNibbles) == eightZeros &&
-           ((word + 6 * eachByte) & highNibbles) == eightZeros;
+    return (word & highNibbles) == zeros && ((word + 6 * eachByte) & highNibbles) == zeros;
 }
 
-// The value of eight digits, the first in the lowest byte: neighbours are
-// joined into pairs, pairs into fours, fours into the eight, no lane ever
-// carrying into the next.
-std::uint64_t valueOfEight(std::uint64_t word)
+// The value of a word of digits, the first in the lowest byte: neighbours
+// are joined into pairs, pairs into fours, and so on to the whole word, no
+// lane ever carrying into the next.
+std::uint64_t valueOfDigits(ScanWord word)
 {
-    word -= eightZeros;
-    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;
-    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFF;
-    return (word * 10000 + (word >> 32)) & 0xFFFFFFFF;
-}
-
-// Eight bytes as a word whose lowest byte is the first, on any processor.
-std::uint64_t eightBytes(const char* bytes)
-{
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    if constexpr (std::endian::native == std::endian::big)
-        word = __builtin_bswap64(word);
+    word -= zeros;
+    ScanWord scale = 10;
+    for (unsigned width = 8; width < 8 * sizeof word; width *= 2, scale *= scale)
+        word = (word * scale + (word >> width)) & (~ScanWord{0} / ((ScanWord{1} << width) + 1));
     return word;
 }
 
-// Eight digits at a step.
+// Ten to the number of digits a word holds.
+constexpr std::uint64_t wordScale = [] {
+    std::uint64_t scale = 1;
+    for (std::size_t digit = 0; digit < sizeof(ScanWord); ++digit)
+        scale *= 10;
+    return scale;
+}();
+
+// A word of digits at a step.
 const char* takeBlocks(const char* next, const char* last, std::uint64_t& magnitude)
 {
+    constexpr std::ptrdiff_t step = sizeof(ScanWord);
     std::uint64_t value = magnitude;
-    std::uint64_t word;
-    while (last - next >= 8 && (word = eightBytes(next), allDigits(word))) {
-        value = value * 100000000 + valueOfEight(word);
-        next += 8;
+    ScanWord word;
+    while (last - next >= step && (word = loadScanWord(next), allDigits(word))) {
+        value = value * wordScale + valueOfDigits(word);
+        next += step;
     }
     magnitude = value;
     return next;
 }
 
-// The end of the run of digits at next, eight bytes a check; or, where the
-// run goes on into the last seven bytes before last, the place where those
-// begin.
+// The end of the run of digits at next, a word a check; or, where the run
+// goes on into the last bytes before last that fill no word, the place
+// where those begin.
 const char* runEnd(const char* next, const char* last)
 {
-    while (last - next >= 8 && allDigits(eightBytes(next)))
-        next += 8;
+    constexpr std::ptrdiff_t step = sizeof(ScanWord);
+    while (last - next >= step && allDigits(loadScanWord(next)))
+        next += step;
     return next;
 }
 

@@ -1,8 +1,9 @@
 #include "whitespace_scan.h"
 
+#include "scan_word.h"
+
 #include <bit>
-#include <cstdint>
-#include <cstring>
+#include <cstddef>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -48,8 +49,9 @@ __m128i nonBlankOf64(const char* bytes)
 }
 
 // Where blanks run long, 128 and then 64 bytes a check before sixteen
-// bytes a step find the run's end: 14 % faster than sixteen bytes a step
-// alone on 256 MiB of mixed blanks (median of 21 paired runs).
+// bytes a step find the run's end: the run takes 0.85 times the CPU time of
+// sixteen bytes a step alone on 256 MiB of mixed blanks (median of 21
+// paired runs, from 0.82 to 0.88).
 const char* skipBlocks(const char* next, const char* last)
 {
     while (last - next >= 128 &&
@@ -65,34 +67,31 @@ const char* skipBlocks(const char* next, const char* last)
 
 #else
 
-constexpr std::uint64_t eachByte = 0x0101010101010101;
-constexpr std::uint64_t highBits = 0x80 * eachByte;
+constexpr ScanWord highBits = 0x80 * eachByte;
 
 // The bytes of a word that are not whitespace, marked by their high bit. Each
 // byte's low seven bits are compared on their own, so no carry crosses bytes.
-std::uint64_t nonBlankMarks(const char* bytes)
+ScanWord nonBlankMarks(const char* bytes)
 {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    const std::uint64_t low = word & ~highBits;
-    const std::uint64_t notSpace = (low ^ 0x20 * eachByte) + 0x7F * eachByte;
-    const std::uint64_t atLeastTab = low + (0x80 - '\t') * eachByte;
-    const std::uint64_t pastReturn = low + (0x80 - '\r' - 1) * eachByte;
-    const std::uint64_t blank = (~notSpace | (atLeastTab & ~pastReturn)) & ~word & highBits;
+    const ScanWord word = loadScanWord(bytes);
+    const ScanWord low = word & ~highBits;
+    const ScanWord notSpace = (low ^ 0x20 * eachByte) + 0x7F * eachByte;
+    const ScanWord atLeastTab = low + (0x80 - '\t') * eachByte;
+    const ScanWord pastReturn = low + (0x80 - '\r' - 1) * eachByte;
+    const ScanWord blank = (~notSpace | (atLeastTab & ~pastReturn)) & ~word & highBits;
     return blank ^ highBits;
 }
 
 const char* skipBlocks(const char* next, const char* last)
 {
-    while (last - next >= 32 && (nonBlankMarks(next) | nonBlankMarks(next + 8) |
-                                 nonBlankMarks(next + 16) | nonBlankMarks(next + 24)) == 0)
-        next += 32;
-    for (; last - next >= 8; next += 8)
-        if (const std::uint64_t marks = nonBlankMarks(next); marks != 0) {
-            const int bit = std::endian::native == std::endian::little ? std::countr_zero(marks)
-                                                                       : std::countl_zero(marks);
-            return next + bit / 8;
-        }
+    constexpr std::ptrdiff_t step = sizeof(ScanWord);
+    while (last - next >= 4 * step &&
+           (nonBlankMarks(next) | nonBlankMarks(next + step) | nonBlankMarks(next + 2 * step) |
+            nonBlankMarks(next + 3 * step)) == 0)
+        next += 4 * step;
+    for (; last - next >= step; next += step)
+        if (const ScanWord marks = nonBlankMarks(next); marks != 0)
+            return next + firstMarkedByte(marks);
     return next;
 }
 

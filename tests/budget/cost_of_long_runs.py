@@ -29,6 +29,16 @@ CASES = [
     ("text", "spaces", b" " * LENGTH + STANDARD_INPUT,
      r"\| text, 16 MiB of space alone first \| ([\d.]+) a byte"),
 ]
+# The same runs where the programs take the word path, in the table of that
+# path's processors: its rows name the processor.
+WORD_PATH_CASES = [
+    ("stream", "spaces", b" " * LENGTH + STANDARD_INPUT,
+     r"\| stream on {processor}, 16 MiB of space alone first \| ([\d.]+) a byte"),
+    ("stream", "digits", b"7" * LENGTH + b" 2 3 4 5\n",
+     r"\| stream on {processor}, 16 MiB of the digit 7 first \| ([\d.]+) a byte"),
+    ("text", "spaces", b" " * LENGTH + STANDARD_INPUT,
+     r"\| text on {processor}, 16 MiB of space alone first \| ([\d.]+) a byte"),
+]
 
 
 def instructions(program, directory):
@@ -52,7 +62,12 @@ def main():
     parser.add_argument("--stream", required=True)
     parser.add_argument("--text", required=True)
     parser.add_argument("--figures", required=True)
+    parser.add_argument("--word-path", metavar="PROCESSOR",
+                        help="hold the programs to the word path's rows for this processor")
     args = parser.parse_args()
+    cases = CASES if args.word_path is None else [
+        (name, shape, content, pattern.format(processor=re.escape(args.word_path)))
+        for name, shape, content, pattern in WORD_PATH_CASES]
     programs = {"stream": args.stream, "text": args.text}
     readme = open(args.figures, encoding="utf-8").read()
 
@@ -60,7 +75,7 @@ def main():
     with tempfile.TemporaryDirectory() as directory:
         standard = {name: run_on(path, directory, STANDARD_INPUT)
                     for name, path in programs.items()}
-        for name, shape, content, figure_pattern in CASES:
+        for name, shape, content, figure_pattern in cases:
             figure = re.search(figure_pattern, readme)
             if not figure:
                 sys.exit(f"docs/performance.md gives no figure for {name}, {shape}")

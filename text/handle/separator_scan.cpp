@@ -1,16 +1,23 @@
 #include "separator_scan.h"
 
-#include <bit>
-#include <cstdint>
-#include <cstring>
+#include "scan_word.h"
 
-#if defined(__SSE2__)
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+// Sixteen bytes a step where the build targets SSE2 and the processor's
+// word is 32 bits, as the Windows program's is: there it takes 0.90 times
+// the CPU time of the word path on 64 MiB of mixed separators (under Wine,
+// median of 21 paired runs, from 0.88 to 0.90). Where the word is 64 bits
+// the amd64 program took 0.96 times the word path's, too little to keep.
+#if defined(__SSE2__) && UINTPTR_MAX <= 0xFFFFFFFF
 #include <emmintrin.h>
 #endif
 
 namespace {
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && UINTPTR_MAX <= 0xFFFFFFFF
 
 // All ones in each byte that is a separator.
 __m128i separatorBytes(const char* bytes)
@@ -28,11 +35,8 @@ unsigned separatorBits(__m128i separators)
     return static_cast<unsigned>(_mm_movemask_epi8(separators));
 }
 
-// Sixteen bytes a step where the build targets SSE2: the Windows program
-// runs 17 % faster with it than with the word path on 64 MiB of mixed
-// separators (under Wine, median of 15 paired runs), where a 64-bit word
-// takes two registers; the amd64 one 7 % faster on 256 MiB. A 64-byte step
-// takes a fifth fewer instructions but no less time, reading being the cost.
+// A 64-byte step takes a fifth fewer instructions but no less time, reading
+// being the cost.
 const char* skipBlocks(const char* next, const char* last)
 {
     constexpr unsigned allSeparators = 0xFFFF;
@@ -44,22 +48,20 @@ const char* skipBlocks(const char* next, const char* last)
 
 #else
 
-constexpr std::uint64_t eachByte = 0x0101010101010101;
-constexpr std::uint64_t highBits = 0x80 * eachByte;
+constexpr ScanWord highBits = 0x80 * eachByte;
 
 // The high bit of each byte of word that equals byte. Each byte's low seven
 // bits are added on their own, so no carry crosses bytes.
-std::uint64_t bytesEqual(std::uint64_t word, char byte)
+ScanWord bytesEqual(ScanWord word, char byte)
 {
-    const std::uint64_t difference = word ^ (static_cast<unsigned char>(byte) * eachByte);
+    const ScanWord difference = word ^ (static_cast<unsigned char>(byte) * eachByte);
     return ~(((difference & ~highBits) + ~highBits) | difference) & highBits;
 }
 
 // The bytes of a word that are not separators, marked by their high bit.
-std::uint64_t nonSeparatorBytes(const char* bytes)
+ScanWord nonSeparatorBytes(const char* bytes)
 {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
+    const ScanWord word = loadScanWord(bytes);
     return ~(bytesEqual(word, '\t') | bytesEqual(word, '\n') | bytesEqual(word, '\r') |
              bytesEqual(word, ' ')) &
            highBits;
@@ -67,12 +69,10 @@ std::uint64_t nonSeparatorBytes(const char* bytes)
 
 const char* skipBlocks(const char* next, const char* last)
 {
-    for (; last - next >= 8; next += 8)
-        if (const std::uint64_t marks = nonSeparatorBytes(next); marks != 0) {
-            const int bit = std::endian::native == std::endian::little ? std::countr_zero(marks)
-                                                                       : std::countl_zero(marks);
-            return next + bit / 8;
-        }
+    constexpr std::ptrdiff_t step = sizeof(ScanWord);
+    for (; last - next >= step; next += step)
+        if (const ScanWord marks = nonSeparatorBytes(next); marks != 0)
+            return next + firstMarkedByte(marks);
     return next;
 }
 

@@ -7,5 +7,6 @@ inline bool isSeparator(char c)
 }
 
 // Finds the end of a run of separators many bytes at a step: sixteen with
-// SSE2 where the build targets it, a 64-bit word at a time elsewhere.
+// SSE2 where the build targets it on a 32-bit processor, a word of the
+// processor's own at a time elsewhere.
 const char* skipSeparatorBytes(const char* next, const char* last);

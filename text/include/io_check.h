@@ -23,7 +23,6 @@ REPORTED_ROUTINE void ioCheck();
 [[noreturn]] void errorStop(std::uint16_t number, std::uintptr_t location, const void* frame);
 [[noreturn]] void programExit();
 
-// The start-up: chooses the scans' path for the processor, binds the standard
-// handles, turns processor faults into stops, runs the driver and ends the
-// program.
+// The start-up: binds the standard handles, turns processor faults into
+// stops, runs the driver and ends the program.
 [[noreturn]] REPORTED_ROUTINE void startProgram(void (*driver)());
