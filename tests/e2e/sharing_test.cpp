@@ -131,7 +131,9 @@ TEST(SharingTest, AStreamRunKeepsOutOfTheFileAnotherIsWriting)
 {
     if (!e2e::isInstalled("strace"))
         GTEST_SKIP() << "strace is not installed";
-    const std::string held = "strace -f -qq -o /dev/null -P \"$(pwd -P)/output.txt\" "
+    // No leak check under strace, which a sanitized build's cannot work under.
+    const std::string held = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null "
+                             "-P \"$(pwd -P)/output.txt\" "
                              "-e trace=ftruncate -e inject=ftruncate:delay_exit=3000000 -- ";
     const e2e::Setup setup = {
         .output = Entry::File,
