@@ -131,10 +131,11 @@ TEST(SharingTest, AStreamRunKeepsOutOfTheFileAnotherIsWriting)
 {
     if (!e2e::isInstalled("strace"))
         GTEST_SKIP() << "strace is not installed";
-    // No leak check under strace, which a sanitized build's cannot work under.
+    // No leak check under strace, which a sanitized build's cannot work under;
+    // ftruncate64 on a 32-bit processor.
     const std::string held = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null "
                              "-P \"$(pwd -P)/output.txt\" "
-                             "-e trace=ftruncate -e inject=ftruncate:delay_exit=3000000 -- ";
+                             "-e trace=/ftruncate -e inject=/ftruncate:delay_exit=3000000 -- ";
     const e2e::Setup setup = {
         .output = Entry::File,
         .outputBytes = "old\n",
