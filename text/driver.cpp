@@ -8,6 +8,8 @@ namespace {
 
 REPORTED_ROUTINE void driver()
 {
+    ReportedCall call;
+    enterReported(call);
     writeString(consoleText, "Programma Pascal di Input/Output da/su file");
     writeLineEnd(consoleText);
     ioCheck();
@@ -30,11 +32,14 @@ REPORTED_ROUTINE void driver()
 
 void doubleStep()
 {
+    ReportedCall call;
+    enterReported(call);
     for (std::uint8_t p = 1; p <= 5; ++p)
         values[p - 1] = static_cast<std::int32_t>(static_cast<std::uint32_t>(values[p - 1]) * 2U);
     writeString(consoleText, "raddoppio ogni elemento del vettore\"");
     writeLineEnd(consoleText);
     ioCheck();
+    leaveReported(call);
 }
 
 int main()

@@ -9,6 +9,8 @@ TextHandle inputText;
 
 void readStep()
 {
+    ReportedCall call;
+    enterReported(call);
     bindName(inputText, "input.txt");
     openRead(inputText);
     ioCheck();
@@ -23,4 +25,5 @@ void readStep()
     }
     closeText(inputText);
     ioCheck();
+    leaveReported(call);
 }

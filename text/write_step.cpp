@@ -9,6 +9,8 @@ TextHandle outputText;
 
 void writeStep()
 {
+    ReportedCall call;
+    enterReported(call);
     bindName(outputText, "output.txt");
     createWrite(outputText);
     ioCheck();
@@ -24,4 +26,5 @@ void writeStep()
     }
     closeText(outputText);
     ioCheck();
+    leaveReported(call);
 }

@@ -6,7 +6,6 @@
 
 #include <signal.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <regex>
@@ -21,8 +20,6 @@ using testing::AnyOf;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
-
-constexpr int anyChain = -1;
 
 struct Case {
     const char* failure;
@@ -55,24 +52,26 @@ const Case cases[] = {
     {"float-underflow", 206, 2},
     {"float-invalid", 207, 2},
     {"null-write", 216, 2},
-    {"leaf-null-write", 216, anyChain},
-    {"leaf-frame-null-write", 216, anyChain},
-    {"recursion", 202, anyChain},
+    // A fault in a routine the step calls shows the step's chain.
+    {"leaf-null-write", 216, 2},
+    {"leaf-frame-null-write", 216, 2},
+    // Each level of the recursion is in the chain, which stops at its limit.
+    {"recursion", 202, 257},
     {"illegal", 217, 2},
     {"breakpoint", 217, 2},
     {"bus", 217, 2, 0, 0, true},
     // Raised by real instructions on Windows, sent by the probe itself on POSIX.
-    {"integer-overflow", 215, e2e::windowsPrograms ? 2 : anyChain},
-    {"subscript", 201, e2e::windowsPrograms ? 2 : anyChain},
+    {"integer-overflow", 215, 2},
+    {"subscript", 201, 2},
     {"float-inexact", 0, 0, SIGFPE, 0xC000008F},
     // Only the Windows probe has an instruction for it.
     {"float-denormal", 216, 2, 0, 0, false, false, true},
     {"sent-segv", 0, 0, SIGSEGV, 0, true},
     // The stack running out, met on either side of the stack pointer.
-    {"stack-below", 202, anyChain, 0, 0, true, true},
-    {"stack-above", 202, anyChain, 0, 0, true, true},
-    {"stack-below", 202, anyChain, 0, 0, true, true, false, true},
-    {"stack-above", 202, anyChain, 0, 0, true, true, false, true},
+    {"stack-below", 202, 2, 0, 0, true, true},
+    {"stack-above", 202, 2, 0, 0, true, true},
+    {"stack-below", 202, 2, 0, 0, true, true, false, true},
+    {"stack-above", 202, 2, 0, 0, true, true, false, true},
 };
 // clang-format on
 
@@ -115,10 +114,8 @@ const Difference differences[] = {
     {"riscv64", "float-underflow", noFault},
     {"riscv64", "float-invalid", noFault},
     {"riscv64", "float-inexact", noFault},
-    // qemu-user traps no inexact result, and reports POWER's 0/0 as a division by zero.
-    {"ppc64le", "float-inexact", noFault, true},
+    // qemu-user reports POWER's 0/0 as a division by zero.
     {"ppc64le", "float-invalid", 200, true},
-    {"s390x", "float-inexact", noFault, true},
     // qemu-user traps no floating-point exception of 64-bit MIPS.
     {"mips64", "float-divide", noFault, true},
     {"mips64", "float-overflow", noFault, true},
@@ -183,12 +180,7 @@ TEST_P(FaultReport, StopsWithTheNumber)
     const auto report = e2e::parseReport(outcome.console);
     ASSERT_TRUE(report) << e2e::visible(outcome.console);
     EXPECT_EQ(report->number, number);
-    if (c.chainLines == anyChain) {
-        EXPECT_GE(report->chain.size(), 1U);
-        EXPECT_LE(report->chain.size(), 257U);
-    } else {
-        EXPECT_EQ(report->chain.size(), static_cast<std::size_t>(c.chainLines));
-    }
+    EXPECT_EQ(report->chain.size(), static_cast<std::size_t>(c.chainLines));
 }
 
 // The cases that the programs' platform, and the emulator if any, can raise.
@@ -371,20 +363,9 @@ struct Located {
     const char* name;
     const char* program;
     e2e::Setup setup;
+    // The faulting routine, then the routine each record's call returns to.
     std::vector<const char*> routines;
-    // The failing routine is a leaf, which may keep no frame (as GCC builds
-    // one for x86 and, without locals, for s390x), or give it up before its
-    // last store (as for RISC-V): its caller is then named by no frame, and
-    // the chain goes on from that caller's caller. The caller is named where
-    // the leaf keeps a frame record (arm64), a frame that tells a leaf's
-    // from any other (32-bit Arm, MIPS) up to its return, or code that tells
-    // it (POWER).
-    bool leaf = false;
 };
-
-// clang-format off
-constexpr std::string_view leafCallerNamed[] = {"aarch64", "arm", "mips", "mips64", "ppc64le"};
-// clang-format on
 
 void PrintTo(const Located& l, std::ostream* out)
 {
@@ -399,10 +380,11 @@ const Located locatedReports[] = {
      {"writeStep", "driver", "startProgram"}},
     {"probe_null_write", VECDOUBLE_FAULT_PROBE, {.arguments = {"null-write"}},
      {"failingStep", "probeDriver", "startProgram"}},
+    // A routine the step calls is named where it faults, then the step's chain.
     {"probe_leaf_null_write", VECDOUBLE_FAULT_PROBE, {.arguments = {"leaf-null-write"}},
-     {"writeThroughNull", "failingStep", "probeDriver", "startProgram"}, true},
+     {"writeThroughNull", "probeDriver", "startProgram"}},
     {"probe_leaf_frame_null_write", VECDOUBLE_FAULT_PROBE, {.arguments = {"leaf-frame-null-write"}},
-     {"writeThroughNullFromAFrame", "callLeafWithAFrame", "failingStep", "probeDriver", "startProgram"}, true},
+     {"writeThroughNullFromAFrame", "probeDriver", "startProgram"}},
     {"probe_illegal", VECDOUBLE_FAULT_PROBE, {.arguments = {"illegal"}},
      {"failingStep", "probeDriver", "startProgram"}},
     {"probe_breakpoint", VECDOUBLE_FAULT_PROBE, {.arguments = {"breakpoint"}},
@@ -425,11 +407,7 @@ TEST_P(ReportLocations, NameTheRoutinesThatRanTheFailingCall)
     const auto report = e2e::parseReport(outcome.console.substr(at));
     ASSERT_TRUE(report) << e2e::visible(outcome.console);
     const auto names = routines(l.program, *report);
-    std::vector<const char*> expected = l.routines;
-    const bool callerNamed = std::find(std::begin(leafCallerNamed), std::end(leafCallerNamed),
-                                       e2e::processor) != std::end(leafCallerNamed);
-    if (l.leaf && !callerNamed && names.size() < expected.size())
-        expected.erase(expected.begin() + 1);
+    const std::vector<const char*>& expected = l.routines;
     ASSERT_EQ(names.size(), expected.size()) << e2e::visible(outcome.console);
     // The Windows tools show the names as the linker has them, unmangled or not.
     for (std::size_t i = 0; i < names.size(); ++i)

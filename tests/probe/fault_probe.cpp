@@ -51,11 +51,17 @@ void showPlatformError()
     writeLineEnd(consoleText);
 }
 
+// A routine the chain shows, so that the stack running out meets a chain
+// longer than any limit.
 REPORTED_ROUTINE int recurse(int depth)
 {
+    ReportedCall call;
+    enterReported(call);
     volatile char frame[256];
     frame[0] = static_cast<char>(depth);
-    return deeper ? recurse(depth + 1) + frame[0] : 0;
+    const int sum = deeper ? recurse(depth + 1) + frame[0] : 0;
+    leaveReported(call);
+    return sum;
 }
 
 // A leaf: it calls nothing, so it need not save its return address. The
@@ -78,18 +84,7 @@ REPORTED_ROUTINE void writeThroughNullFromAFrame()
     }
 }
 
-// Fills the stack below the caller's frame with a word that is no code
-// address, where the next call's frames will lie: a word that no routine
-// writes there then reads as this, not as a return address an earlier call
-// left.
-REPORTED_ROUTINE void scribbleBelow()
-{
-    volatile std::uintptr_t below[512];
-    for (auto& word : below)
-        word = 0x5A5A5A5A;
-}
-
-// Calls the leaf first, so that no call of its own has written its frame.
+// A fault two calls below the step, neither of them a routine the chain shows.
 REPORTED_ROUTINE void callLeafWithAFrame()
 {
     writeThroughNullFromAFrame();
@@ -97,6 +92,8 @@ REPORTED_ROUTINE void callLeafWithAFrame()
 
 REPORTED_ROUTINE void failingStep()
 {
+    ReportedCall call;
+    enterReported(call);
     if (failure == "step-io") {
         ioResult = 101;
         ioCheck();
@@ -127,7 +124,6 @@ REPORTED_ROUTINE void failingStep()
     } else if (failure == "leaf-null-write") {
         writeThroughNull();
     } else if (failure == "leaf-frame-null-write") {
-        scribbleBelow();
         callLeafWithAFrame();
     } else if (failure == "recursion") {
         sink = recurse(0);
@@ -137,19 +133,22 @@ REPORTED_ROUTINE void failingStep()
         // As the platform hands over a floating-point fault, with the state the fault left.
         leaveFloatingPointFaulted();
         exitAction = showFloatingPointState;
-        faultFilter(FaultKind::floatOverflow, 0x1234, osThisFrame(), 0);
+        faultFilter(FaultKind::floatOverflow, 0x1234);
     } else if (failure.ends_with("-error")) {
         showPlatformError();
     } else if (failure == "fault-in-stop") {
-        // The call chain starts at a frame that cannot be read.
-        errorStop(150, 0x1234, reinterpret_cast<const void*>(16));
+        // The call chain starts at a record that cannot be read.
+        errorStop(150, 0x1234, reinterpret_cast<const ReportedCall*>(16));
     } else {
         raisePlatformFault(failure);
     }
+    leaveReported(call);
 }
 
 REPORTED_ROUTINE void probeDriver()
 {
+    ReportedCall call;
+    enterReported(call);
     if (failure == "driver-io") {
         ioResult = 106;
         ioCheck();

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the fault probe does in its platform's own way. Inline, so that a fault
-// raised here is raised in the probe's failing step itself, whose frame the
-// report's chain then starts from.
+// raised here is raised in the probe's failing step itself, whose location
+// the report then shows.
 
 #include <string_view>
 
@@ -10,7 +10,7 @@ enum class FloatingPointTrap { divideByZero, overflow, underflow, invalid, inexa
 
 #if defined(__i386__) || defined(__x86_64__)
 
-#include "platform.h"
+#include "processor.h"
 
 #include <cstdint>
 

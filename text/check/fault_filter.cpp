@@ -31,8 +31,7 @@ constexpr std::tuple<FaultKind, std::uint16_t, bool> faultNumbers[] = {
 }  // namespace
 
 // On the fault path (platform.h).
-void faultFilter(FaultKind kind, std::uintptr_t location, const void* frame,
-                 std::uintptr_t linkRegister)
+void faultFilter(FaultKind kind, std::uintptr_t location)
 {
     for (const auto& [faultKind, number, floatingPoint] : faultNumbers) {
         if (faultKind != kind)
@@ -42,7 +41,6 @@ void faultFilter(FaultKind kind, std::uintptr_t location, const void* frame,
             osExitProcess(exitStatus);
         if (floatingPoint)
             osResetFloatingPoint();
-        errorLinkRegister = linkRegister;
-        errorStop(number, location, frame);
+        errorStop(number, location, reportedCall);
     }
 }

@@ -9,14 +9,11 @@
 std::uint16_t errorNumber;
 std::uint16_t exitStatus;
 std::optional<std::uintptr_t> errorLocation;
-const void* errorFrame;
-std::uintptr_t errorLinkRegister;
+const ReportedCall* errorFrame;
 void (*exitAction)();
+const ReportedCall* reportedCall;
 
 namespace {
-
-// The frame the driver returns to: the call chain ends at the driver.
-const void* startUpFrame;
 
 constexpr std::uintptr_t chainLimitOnConsole = 8;
 constexpr std::uintptr_t chainLimit = 256;
@@ -41,37 +38,23 @@ void writeChainLine(std::uintptr_t location)
     writeLineEnd(reportText);
 }
 
-// On the fault path. Every frame read is one of the chain from errorFrame: the first
-// is the failing routine's own, and each later one is read only when the
-// link to it leads to a higher address than the frame it was read from, so
-// the walk only moves outward on the stack, towards frames still in use. A
-// faulting routine that keeps its return address in the link register
-// (processor.h) links to its caller's frame, which may be the same one. The
-// walk ends at the start-up's frame, at a link with no return address, and
-// after the limit's number of lines.
+// On the fault path. The records from errorFrame out: each later one is
+// read only when the link to it leads to a higher address than the record
+// it was read from, so the walk only moves outward on the stack, towards
+// records still in use. It ends at the driver's record, whose link is
+// empty, and after the limit's number of lines.
 void writeCallChain()
 {
     const std::uintptr_t limit =
         osIsCharacterDevice(osStandardOutput()) ? chainLimitOnConsole : chainLimit;
     std::uintptr_t count = 0;
-    const void* frame = errorFrame;
-    std::uintptr_t code = osCodeAddress(*errorLocation);
-    std::uintptr_t linkRegister = errorLinkRegister;
-    while (frame != nullptr && frame != startUpFrame && count <= limit) {
-        const FrameLink link = osFrameLink(frame, code);
-        const std::uintptr_t returnAddress =
-            link.returnAddress != 0 ? link.returnAddress : linkRegister;
-        if (returnAddress == 0)
-            break;
-        writeChainLine(osCodeLocation(returnAddress));
+    for (const ReportedCall* call = errorFrame; call != nullptr && count <= limit;) {
+        writeChainLine(osCodeLocation(call->returnAddress));
         ++count;
-        const auto from = reinterpret_cast<std::uintptr_t>(frame);
-        const auto to = reinterpret_cast<std::uintptr_t>(link.callerFrame);
-        if (to < from || (to == from && link.returnAddress != 0))
+        const ReportedCall* const caller = call->caller;
+        if (reinterpret_cast<std::uintptr_t>(caller) <= reinterpret_cast<std::uintptr_t>(call))
             break;
-        frame = link.callerFrame;
-        code = returnAddress;
-        linkRegister = 0;
+        call = caller;
     }
 }
 
@@ -96,17 +79,16 @@ void ioCheck()
         return;
     const std::uint16_t number = ioResult;
     ioResult = 0;
-    errorStop(number, osCodeLocation(osThisReturnAddress()),
-              osFrameLink(osThisFrame(), osThisCode()).callerFrame);
+    errorStop(number, osCodeLocation(osThisReturnAddress()), reportedCall);
 }
 
 // On the fault path.
-void errorStop(std::uint16_t number, std::uintptr_t location, const void* frame)
+void errorStop(std::uint16_t number, std::uintptr_t location, const ReportedCall* chain)
 {
     errorNumber = number;
     exitStatus = number;
     errorLocation = location;
-    errorFrame = frame;
+    errorFrame = chain;
     programExit();
 }
 
@@ -130,7 +112,6 @@ void startProgram(void (*driver)())
     osStartUp();
     osSetFaultHandler(faultFilter);
     bindStandardHandles();
-    startUpFrame = osThisFrame();
     driver();
     programExit();
 }

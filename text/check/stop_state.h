@@ -3,6 +3,7 @@
 // The run-time error stop's own values and hooks, shared by the check and
 // the fault filter, not offered to the program.
 
+#include "io_check.h"
 #include "platform.h"
 
 #include <cstdint>
@@ -11,11 +12,8 @@
 extern std::uint16_t errorNumber;
 extern std::uint16_t exitStatus;
 extern std::optional<std::uintptr_t> errorLocation;
-// The frame at which the report's call-chain walk starts.
-extern const void* errorFrame;
-// A fault's link register, which holds the return address of a faulting
-// leaf; 0 for any other stop.
-extern std::uintptr_t errorLinkRegister;
+// The record at which the report's call-chain walk starts.
+extern const ReportedCall* errorFrame;
 
 // Runs as the program ends, before the report, with ioResult cleared; it may
 // register another. On the fault path (platform.h): a stop may come from a
@@ -24,5 +22,4 @@ extern void (*exitAction)();
 
 // Turns a processor fault into a run-time error; declines kinds it has no
 // number for. On the fault path.
-void faultFilter(FaultKind kind, std::uintptr_t location, const void* frame,
-                 std::uintptr_t linkRegister);
+void faultFilter(FaultKind kind, std::uintptr_t location);

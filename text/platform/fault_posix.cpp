@@ -1,20 +1,16 @@
 #include "fault_posix.h"
 #include "platform.h"
+#include "processor.h"
 
 #include <link.h>
 #include <signal.h>
-#include <ucontext.h>
-
-#if defined(__i386__) && !defined(__SSE__)
 #include <sys/auxv.h>
-#endif
+#include <ucontext.h>
 
 #include <climits>
 #include <tuple>
 
-#if defined(__i386__) && !defined(__SSE__)
 bool osHasSseRegisters;
-#endif
 
 namespace {
 
@@ -85,13 +81,13 @@ void onFault(int signal, siginfo_t* info, void* context)
         faultRegisters(static_cast<const ucontext_t*>(context)->uc_mcontext);
     FaultKind kind{};
     if (faultKind(signal, *info, registers.stackPointer, kind) && faultHandler != nullptr)
-        faultHandler(kind, osCodeLocation(registers.programCounter),
-                     reinterpret_cast<const void*>(registers.framePointer), registers.linkRegister);
-    // Declined: the default action follows when the faulting instruction
-    // runs again, or, for a signal that was sent, at once.
+        faultHandler(kind, osCodeLocation(registers.programCounter));
+    // Declined: the default action follows at once. Returning would run the
+    // faulting instruction again on most processors, but on s390x the
+    // location of a SIGILL, SIGFPE or SIGTRAP is past it, where the program
+    // would run on; and a signal that was sent comes only once.
     defaultFaultHandling();
-    if (info->si_code <= 0)
-        ::raise(signal);
+    ::raise(signal);
 }
 
 }  // namespace
@@ -110,10 +106,8 @@ void startFaultPath()
         },
         nullptr);
 
-#if defined(__i386__) && !defined(__SSE__)
-    constexpr unsigned long sseBit = 1UL << 25;  // CPUID leaf 1's EDX, as the kernel passes it
-    osHasSseRegisters = (::getauxval(AT_HWCAP) & sseBit) != 0;
-#endif
+    if constexpr (sseCapability != 0)
+        osHasSseRegisters = (::getauxval(AT_HWCAP) & sseCapability) != 0;
 }
 
 // Without a handler, onFault declines every fault, and the default action
@@ -137,43 +131,40 @@ std::uintptr_t osCodeLocation(std::uintptr_t address)
     return address - loadBias;
 }
 
-std::uintptr_t osCodeAddress(std::uintptr_t location)
+void osResetFloatingPoint()
 {
-    return location + loadBias;
+    resetFloatingPoint();
 }
 
-#if defined(__arm__)
+#if defined(OS_RUNTIME_DIVIDES)
 
 namespace {
 
-// The division routine's fault: located at the dividing routine's call,
-// with that routine's frame, as the processor's own fault would be.
-void divisionByZero(const void* divisionFrame)
+// The division routine's fault: located at the dividing routine's call, as
+// the processor's own fault would be, in the chain of that routine's step.
+void divisionByZero(std::uintptr_t dividerReturn)
 {
-    const FrameLink divider = osFrameLink(divisionFrame, 0);
     if (faultHandler != nullptr)
-        faultHandler(FaultKind::integerDivideByZero, osCodeLocation(divider.returnAddress),
-                     divider.callerFrame, 0);
+        faultHandler(FaultKind::integerDivideByZero, osCodeLocation(dividerReturn));
     ::raise(SIGFPE);
 }
 
 }  // namespace
 
-// 32-bit Arm's runtime library divides where the processor has no division
-// instruction, and on a division by zero branches to one of these, which
+// The runtime library branches to one of these on a division by zero, which
 // the ABI lets the program supply, with the dividing routine's return
-// address in the link register and its frame still in the frame pointer:
-// their own frame records are then the dividing routine's call. Without a
+// address still in the link register: their own return address is then the
+// place after the dividing routine's call of the division. Without a
 // handler, SIGFPE ends the process, as the library's own would.
 extern "C" [[gnu::noipa]] int __aeabi_idiv0(int quotient)
 {
-    divisionByZero(osThisFrame());
+    divisionByZero(osThisReturnAddress());
     return quotient;
 }
 
 extern "C" [[gnu::noipa]] long long __aeabi_ldiv0(long long quotient)
 {
-    divisionByZero(osThisFrame());
+    divisionByZero(osThisReturnAddress());
     return quotient;
 }
 

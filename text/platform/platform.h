@@ -16,10 +16,9 @@
 // or heap, whose locks the fault may have left held. It takes no lock and
 // allocates nothing.
 //
-// What the report and the fault path take from the processor, its
-// floating-point reset and the steps of the report's walk, is processor.h's.
-
-#include "processor.h"
+// What the fault path takes from the processor, the floating-point reset and
+// where a fault's registers lie, is processor.h's, which the platform's
+// files alone include.
 
 #include <cstdint>
 
@@ -74,34 +73,22 @@ enum class FaultKind : std::uint8_t {
     stackOverflow,
 };
 
-// Called on the fault path with the fault's kind, the faulting location (see
-// osCodeLocation), the frame that the frame pointer held and the link
-// register (0 where the processor has none; processor.h). If it returns,
-// the platform's default handling of the fault follows.
-using OsFaultHandler = void (*)(FaultKind kind, std::uintptr_t location, const void* frame,
-                                std::uintptr_t linkRegister);
+// Called on the fault path with the fault's kind and the faulting location
+// (see osCodeLocation). If it returns, the platform's default handling of
+// the fault follows.
+using OsFaultHandler = void (*)(FaultKind kind, std::uintptr_t location);
 // nullptr restores the platform's default handling. On the fault path.
 void osSetFaultHandler(OsFaultHandler handler);
+// Masks every floating-point exception and clears the raised ones. On the fault path.
+void osResetFloatingPoint();
 
-// The frame of the routine that calls this, and the place that routine
-// returns to. Always inlined: they read the frame they are written in, which
-// a call of their own would replace.
-[[gnu::always_inline]] inline const void* osThisFrame()
-{
-    return __builtin_frame_address(0);
-}
+// The place that the routine that calls this returns to. Always inlined: it
+// reads the return address of the routine it is written in, which a call of
+// its own would replace.
 [[gnu::always_inline]] inline std::uintptr_t osThisReturnAddress()
 {
     return reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
 }
 
-// An address of the calling routine's code: the call's own return address,
-// which is why it is never inlined.
-[[gnu::noinline]] inline std::uintptr_t osThisCode()
-{
-    return reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
-}
-
-// A code address as the linker placed it, the same in every run, and back. On the fault path.
+// A code address as the linker placed it, the same in every run. On the fault path.
 std::uintptr_t osCodeLocation(std::uintptr_t address);
-std::uintptr_t osCodeAddress(std::uintptr_t location);

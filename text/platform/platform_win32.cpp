@@ -1,4 +1,5 @@
 #include "platform.h"
+#include "processor.h"
 
 #include <windows.h>
 
@@ -47,10 +48,8 @@ LONG WINAPI onFault(EXCEPTION_POINTERS* fault)
 {
     for (const auto& [code, kind] : faultKinds)
         if (code == fault->ExceptionRecord->ExceptionCode && faultHandler != nullptr)
-            faultHandler(kind,
-                         osCodeLocation(reinterpret_cast<std::uintptr_t>(
-                             fault->ExceptionRecord->ExceptionAddress)),
-                         reinterpret_cast<const void*>(fault->ContextRecord->Ebp), 0);
+            faultHandler(kind, osCodeLocation(reinterpret_cast<std::uintptr_t>(
+                                   fault->ExceptionRecord->ExceptionAddress)));
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
@@ -151,12 +150,12 @@ void osSetFaultHandler(OsFaultHandler handler)
     ::SetUnhandledExceptionFilter(handler != nullptr ? onFault : nullptr);
 }
 
+void osResetFloatingPoint()
+{
+    resetFloatingPoint();
+}
+
 std::uintptr_t osCodeLocation(std::uintptr_t address)
 {
     return address - loadedImageBase + linkedImageBase;
-}
-
-std::uintptr_t osCodeAddress(std::uintptr_t location)
-{
-    return location - linkedImageBase + loadedImageBase;
 }
