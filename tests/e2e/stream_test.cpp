@@ -75,7 +75,7 @@ const Case cases[] = {
     {.name = "InputSharedWithAnotherRun", .setup = {.hold = e2e::Hold::Shared, .heldFile = "input.txt"}},
     // A user who may only read input.txt locks it, on a descriptor the run inherits.
     {.name = "InputLockedByAReader", .setup = {.wrapper = {"sh", "-c", readerLock, "sh"}},
-     .posixOnly = true},
+     .posixOnly = true, .rootOnly = true},
     {.name = "SparseHugeInputReadsOnlyItsStart",
      .setup = {.inputBytes = "1 2 3 4 5 ", .inputLength = std::uintmax_t{64} << 30}},
     {.name = "SparseHugeOldOutputTruncated",
@@ -156,7 +156,8 @@ TEST_P(StreamProgram, RunMatchesTable)
     if (const auto tool = e2e::missingTool(c.setup))
         GTEST_SKIP() << *tool << " is not installed";
     if (c.rootOnly && ::geteuid() != 0)
-        GTEST_SKIP() << "only root writes a file without its owner's write bit, or makes a device";
+        GTEST_SKIP() << "only root writes a file without its owner's write bit, makes a device "
+                        "or runs a command as another user";
     const auto outcome = e2e::run(VECDOUBLE_STREAM, c.setup);
 
     EXPECT_EQ(outcome.signal, 0);
