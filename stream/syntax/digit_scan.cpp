@@ -13,35 +13,6 @@ namespace {
 
 #if defined(__SSE2__)
 
-// Sixteen digits at a step. The digits become 16-bit lanes, and each
-// multiply-add joins neighbours: into pairs, fours, then eights, the first
-// digit always in the lowest lane. No sum leaves its lane: 9,999 * 10,000 +
-// 9,999 fits in 32 bits.
-const char* takeBlocks(const char* next, const char* last, std::uint64_t& magnitude)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i nine = _mm_set1_epi8(9);
-    std::uint64_t value = magnitude;
-    for (; last - next >= 16; next += 16) {
-        const __m128i digits = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(next)),
-                                            _mm_set1_epi8('0'));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(digits, nine), nine)) != 0xFFFF)
-            break;
-        const __m128i pairs = _mm_packs_epi32(
-            _mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), _mm_set1_epi32(0x1000A)),
-            _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), _mm_set1_epi32(0x1000A)));
-        const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x10064));
-        const __m128i eights =
-            _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x12710));
-        const auto first = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
-        const auto second =
-            static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
-        value = value * 10000000000000000 + std::uint64_t{first} * 100000000 + second;
-    }
-    magnitude = value;
-    return next;
-}
-
 // Each byte less '0', wrapping: a digit becomes 0 to 9, any other byte 10
 // or more, as a byte below '0' wraps to 0xD0 or more.
 __m128i fromZero(const char* bytes)
@@ -55,6 +26,33 @@ __m128i digitBytes(const char* bytes)
 {
     const __m128i nine = _mm_set1_epi8(9);
     return _mm_cmpeq_epi8(_mm_max_epu8(fromZero(bytes), nine), nine);
+}
+
+// Sixteen digits at a step. The digits become 16-bit lanes, and each
+// multiply-add joins neighbours: into pairs, fours, then eights, the first
+// digit always in the lowest lane. No sum leaves its lane: 9,999 * 10,000 +
+// 9,999 fits in 32 bits.
+const char* takeBlocks(const char* next, const char* last, std::uint64_t& magnitude)
+{
+    const __m128i zero = _mm_setzero_si128();
+    std::uint64_t value = magnitude;
+    for (; last - next >= 16; next += 16) {
+        if (_mm_movemask_epi8(digitBytes(next)) != 0xFFFF)
+            break;
+        const __m128i digits = fromZero(next);
+        const __m128i pairs = _mm_packs_epi32(
+            _mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), _mm_set1_epi32(0x1000A)),
+            _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), _mm_set1_epi32(0x1000A)));
+        const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x10064));
+        const __m128i eights =
+            _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x12710));
+        const auto first = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
+        const auto second =
+            static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+        value = value * 10000000000000000 + std::uint64_t{first} * 100000000 + second;
+    }
+    magnitude = value;
+    return next;
 }
 
 __m128i greatestOf64(const char* bytes)

@@ -162,7 +162,7 @@ std::vector<std::pair<Call, bool>> trace(const std::string& program, Setup setup
 {
     std::string log = scratchPattern("vecdouble-trace");
     ::close(::mkstemp(log.data()));
-    setup.fault = {};
+    setup.failedCall = {};
     setup.wrapper.insert(setup.wrapper.begin(), {"strace", "-f", "-qq", "-s", "0", "-o", log, "-e",
                                                  "trace=" + kinds + ",openat,close", "--"});
     run(program, setup);
@@ -194,37 +194,37 @@ std::vector<std::pair<Call, bool>> trace(const std::string& program, Setup setup
     return calls;
 }
 
-// strace in front of the program, failing the fault's call at its count in the whole run.
+// strace in front of the program, failing the failed call at its count in the whole run.
 std::vector<std::string> injection(const std::string& program, const Setup& setup)
 {
     // The programs read input.txt alone, and a sanitizer's runtime reads files
     // of its own a varying number of times before main: strace counts only the
     // reads of input.txt, named by its whole path, or strace says how it
     // resolved the name. No leak check under strace, as below.
-    if (setup.fault.call == "read")
+    if (setup.failedCall.call == "read")
         return {"sh", "-c",
                 "ASAN_OPTIONS=detect_leaks=0 exec strace -f -qq -o /dev/null "
                 "-P \"$(pwd -P)/input.txt\" -e trace=read "
                 "-e inject=read:" +
-                    setup.fault.outcome + ":when=" + std::to_string(setup.fault.occurrence) +
-                    " -- \"$@\"",
+                    setup.failedCall.outcome +
+                    ":when=" + std::to_string(setup.failedCall.occurrence) + " -- \"$@\"",
                 "sh"};
     int ownSeen = 0;
     int when = 0;
-    for (const auto& [call, isOwn] : trace(program, setup, setup.fault.call))
-        if (isOwn && call.name == setup.fault.call && ++ownSeen == setup.fault.occurrence)
+    for (const auto& [call, isOwn] : trace(program, setup, setup.failedCall.call))
+        if (isOwn && call.name == setup.failedCall.call && ++ownSeen == setup.failedCall.occurrence)
             when = call.occurrence;
     if (when == 0)
-        throw std::runtime_error("the run makes no such call: " + setup.fault.call);
+        throw std::runtime_error("the run makes no such call: " + setup.failedCall.call);
     return {"strace",
             "-f",
             "-qq",
             "-o",
             "/dev/null",
             "-e",
-            "trace=" + setup.fault.call,
+            "trace=" + setup.failedCall.call,
             "-e",
-            "inject=" + setup.fault.call + ":" + setup.fault.outcome +
+            "inject=" + setup.failedCall.call + ":" + setup.failedCall.outcome +
                 ":when=" + std::to_string(when),
             "--"};
 }
@@ -368,7 +368,7 @@ std::optional<std::string> missingTool(const Setup& setup)
         needed.push_back(setup.wrapper.front());
     if (setup.hold != Hold::None && !windowsPrograms)
         needed.emplace_back("flock");
-    if (!setup.fault.call.empty())
+    if (!setup.failedCall.call.empty())
         needed.push_back("strace");
     if (setup.unprivileged && ::geteuid() == 0)
         needed.push_back("setpriv");
@@ -394,7 +394,7 @@ std::string commandLine(const std::string& program, const Setup& setup)
 {
     std::string line;
     auto words = setup.wrapper;
-    if (!setup.fault.call.empty()) {
+    if (!setup.failedCall.call.empty()) {
         const auto injected = injection(program, setup);
         words.insert(words.begin(), injected.begin(), injected.end());
     }
@@ -608,11 +608,11 @@ void lookAtTheFolder(const fs::path& work, Outcome& outcome)
 
 Outcome run(const std::string& program, const Setup& setup)
 {
-    if (!setup.fault.call.empty()) {
+    if (!setup.failedCall.call.empty()) {
         Setup injected = setup;
         const auto wrapper = injection(program, setup);
         injected.wrapper.insert(injected.wrapper.begin(), wrapper.begin(), wrapper.end());
-        injected.fault = {};
+        injected.failedCall = {};
         return run(program, injected);
     }
 

@@ -65,8 +65,8 @@ enum class Console {
 // One system call made to fail, counted among the calls the program makes on
 // its own files (standard output, input.txt, output.txt), so that what the C
 // runtime or a sanitizer does on files of its own does not shift the count.
-struct Fault {
-    std::string call{};                 // empty: no fault
+struct FailedCall {
+    std::string call{};                 // empty: every call goes through
     int occurrence = 1;                 // 1: the first such call of the program's own
     std::string outcome = "error=EIO";  // as strace's inject= takes it
 };
@@ -95,7 +95,7 @@ struct Setup {
     bool unprivileged = false;
     mode_t directoryMode = 0755;
     mode_t umask = 022;
-    Fault fault{};
+    FailedCall failedCall{};
 };
 
 struct Outcome {

@@ -63,7 +63,7 @@ const Case cases[] = {
     {.name = "NoInputFile", .setup = {.input = Entry::Missing}, .read = zeros, .doubled = zeros},
     {.name = "InputIsDirectory", .setup = {.input = Entry::Directory}, .read = zeros,
      .doubled = zeros},
-    {.name = "InputReadError", .setup = {.fault = {.call = "read"}}, .read = zeros,
+    {.name = "InputReadError", .setup = {.failedCall = {.call = "read"}}, .read = zeros,
      .doubled = zeros, .posixOnly = true},
     {.name = "UnreadableInput",
      .setup = {.inputMode = 0, .unprivileged = true, .directoryMode = 0777}, .read = zeros,
@@ -132,7 +132,7 @@ const Case cases[] = {
     {.name = "ConsoleOnPipe", .setup = {.console = Console::Pipe}},
     // Line by line on a terminal, so the failed third line is the last write it gets.
     {.name = "ConsoleSilentAfterAFailedWrite",
-     .setup = {.console = Console::Terminal, .fault = {.call = "write", .occurrence = 3}},
+     .setup = {.console = Console::Terminal, .failedCall = {.call = "write", .occurrence = 3}},
      .console = Shown::Bytes, .consoleBytes = firstTwoLines, .posixOnly = true},
     {.name = "ConsoleNonBlockingAndFull", .setup = {.console = Console::NonBlockingFullPipe}, .posixOnly = true},
     {.name = "ConsoleClosed", .setup = {.console = Console::Closed}, .console = Shown::Nothing, .posixOnly = true},

@@ -65,7 +65,7 @@ const std::string longTokenLater =
     "1 2" + std::string(253, ' ') + " " + std::string(254, '0') + "9 3 4 5";
 
 const std::string unchanged = "old\r\n";
-e2e::Fault failing(const char* call, int occurrence)
+e2e::FailedCall failing(const char* call, int occurrence)
 {
     return {.call = call, .occurrence = occurrence};
 }
@@ -126,18 +126,18 @@ const Case cases[] = {
      .output = Entry::Missing},
     {.name = "ByteOrderMark", .setup = {.inputBytes = "\xEF\xBB\xBF" "1 2 3 4 5"},
      .linesShown = 2, .number = 106, .output = Entry::Missing},
-    {.name = "ReadErrorBeforeAToken", .setup = {.fault = failing("read", 1)},
+    {.name = "ReadErrorBeforeAToken", .setup = {.failedCall = failing("read", 1)},
      .linesShown = 2, .number = 106, .output = Entry::Missing, .posixOnly = true},
     // The first fill ends inside "12"; the second fails, and what was taken is still a number.
     {.name = "ReadErrorWithinANumber",
-     .setup = {.inputBytes = std::string(254, ' ') + "12 3 4 5 6", .fault = failing("read", 2)},
+     .setup = {.inputBytes = std::string(254, ' ') + "12 3 4 5 6", .failedCall = failing("read", 2)},
      .linesShown = 2, .number = 1117, .output = Entry::Missing, .posixOnly = true},
     // The fill that follows a token's 255th byte belongs to that token's read.
     {.name = "ReadErrorAfterLongTokenOfTheFirstFill",
-     .setup = {.inputBytes = longTokenFirst, .fault = failing("read", 2)},
+     .setup = {.inputBytes = longTokenFirst, .failedCall = failing("read", 2)},
      .linesShown = 2, .number = 1117, .output = Entry::Missing, .posixOnly = true},
     {.name = "ReadErrorAfterLongTokenOfALaterFill",
-     .setup = {.inputBytes = longTokenLater, .fault = failing("read", 3)},
+     .setup = {.inputBytes = longTokenLater, .failedCall = failing("read", 3)},
      .linesShown = 4, .number = 1117, .output = Entry::Missing, .posixOnly = true},
     {.name = "CtrlZAfterFifthDigits", .setup = {.inputBytes = "1 2 3 4 5\x1A"}, .linesShown = 6,
      .number = 106, .output = Entry::Missing},
@@ -184,11 +184,11 @@ const Case cases[] = {
      .consoleSilent = true, .output = Entry::Missing, .posixOnly = true},
     {.name = "ConsoleReaderGone", .setup = {.console = Console::ReaderGone}, .number = 101,
      .consoleSilent = true, .output = Entry::Missing, .posixOnly = true},
-    {.name = "BannerLineFails", .setup = {.fault = failing("write", 1)}, .linesShown = 0,
+    {.name = "BannerLineFails", .setup = {.failedCall = failing("write", 1)}, .linesShown = 0,
      .number = 101, .chainLines = 1, .output = Entry::Missing, .posixOnly = true},
-    {.name = "ConsoleFailsInWritingStep", .setup = {.fault = failing("write", 11)},
+    {.name = "ConsoleFailsInWritingStep", .setup = {.failedCall = failing("write", 11)},
      .linesShown = 10, .number = 101, .outputBytes = "", .posixOnly = true},
-    {.name = "ReportLineFails", .setup = {.input = Entry::Missing, .fault = failing("write", 3)},
+    {.name = "ReportLineFails", .setup = {.input = Entry::Missing, .failedCall = failing("write", 3)},
      .linesShown = 2, .number = 2, .reportLost = true, .output = Entry::Missing, .posixOnly = true},
 };
 // clang-format on

@@ -234,7 +234,7 @@ void sweep(const char* name, const std::string& program, const e2e::Setup& base,
     int count = 0;
     for (const auto& injection : injectionsFor(calls)) {
         e2e::Setup setup = base;
-        setup.fault = {injection.call, injection.occurrence, injection.outcome};
+        setup.failedCall = {injection.call, injection.occurrence, injection.outcome};
         const auto outcome = e2e::run(program, setup);
         ++count;
         std::cout << name << ": " << injection.call << " #" << injection.occurrence << " "
@@ -247,22 +247,22 @@ void sweep(const char* name, const std::string& program, const e2e::Setup& base,
     std::cout << name << ": " << count << " injections, every run ended as it may\n";
 }
 
-TEST(FaultSweep, StreamProgram)
+TEST(CallFailureSweep, StreamProgram)
 {
     sweep("vecdouble-stream", VECDOUBLE_STREAM, {}, streamProblems);
 }
 
-TEST(FaultSweep, TextProgram)
+TEST(CallFailureSweep, TextProgram)
 {
     sweep("vecdouble-text", VECDOUBLE_TEXT, {}, textProblems);
 }
 
-TEST(FaultSweep, TextProgramWithoutInput)
+TEST(CallFailureSweep, TextProgramWithoutInput)
 {
     sweep("vecdouble-text, no input.txt", VECDOUBLE_TEXT, {.input = Entry::Missing}, textProblems);
 }
 
-TEST(FaultSweep, TextProgramWithABadToken)
+TEST(CallFailureSweep, TextProgramWithABadToken)
 {
     sweep("vecdouble-text, bad token", VECDOUBLE_TEXT, {.inputBytes = "1 2 x 4 5"}, textProblems);
 }
