@@ -29,7 +29,7 @@ bool holdAlone(int descriptor, const struct stat& status)
 // Descriptor 1 is the run's own file where standard output was closed.
 bool isStandardOutput(int descriptor, const struct stat& status)
 {
-    struct stat console {};
+    struct stat console = {};
     return descriptor != STDOUT_FILENO && S_ISREG(status.st_mode) &&
            ::fstat(STDOUT_FILENO, &console) == 0 && console.st_dev == status.st_dev &&
            console.st_ino == status.st_ino;
@@ -120,7 +120,7 @@ int osCreateWrite(const char* name)
     const int descriptor = openToWrite(name, created);
     if (descriptor < 0)
         return -1;
-    struct stat status {};
+    struct stat status = {};
     if (::fstat(descriptor, &status) != 0)
         return refuse(descriptor);
     if (!holdAlone(descriptor, status) || isStandardOutput(descriptor, status))

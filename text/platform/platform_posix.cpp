@@ -95,7 +95,7 @@ bool holdExclusively(int descriptor, const struct stat& status)
 // Descriptor 1 is the run's own file where standard output was closed.
 bool isStandardOutput(int descriptor, const struct stat& status)
 {
-    struct stat console {};
+    struct stat console = {};
     return descriptor != STDOUT_FILENO && S_ISREG(status.st_mode) &&
            ::fstat(STDOUT_FILENO, &console) == 0 && console.st_dev == status.st_dev &&
            console.st_ino == status.st_ino;
@@ -168,7 +168,7 @@ OsFile osOpenRead(const char* name)
         failFromErrno();
         return noOsFile;
     }
-    struct stat status {};
+    struct stat status = {};
     if (::fstat(descriptor, &status) != 0)
         return refuse(descriptor, windowsCode(errno));
     if (S_ISDIR(status.st_mode))
@@ -189,7 +189,7 @@ OsFile osCreateWrite(const char* name)
         failFromErrno();
         return noOsFile;
     }
-    struct stat status {};
+    struct stat status = {};
     if (::fstat(descriptor, &status) != 0)
         return refuse(descriptor, windowsCode(errno));
     if (!holdExclusively(descriptor, status) || isStandardOutput(descriptor, status))
@@ -247,7 +247,7 @@ std::uint32_t osLastError()
 
 bool osIsCharacterDevice(OsFile file)
 {
-    struct stat status {};
+    struct stat status = {};
     return ::fstat(static_cast<int>(file), &status) == 0 && S_ISCHR(status.st_mode);
 }
 
