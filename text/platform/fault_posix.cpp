@@ -117,7 +117,7 @@ void osSetFaultHandler(OsFaultHandler handler)
     faultHandler = handler;
     if (handler == nullptr)
         return;
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_sigaction = onFault;
     // SA_NODEFER lets a fault inside the handler reach it again instead of killing the process.
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
