@@ -1,6 +1,6 @@
 #include "input_file_buffer.h"
-#include "input_syntax.h"
 #include "vecdouble_stream.h"
+#include "wrapping_num_get.h"
 
 #include <istream>
 

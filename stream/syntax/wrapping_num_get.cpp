@@ -2,7 +2,6 @@
 
 #include "digit_scan.h"
 #include "input_file_buffer.h"
-#include "input_syntax.h"
 #include "whitespace_scan.h"
 
 #include <cstdint>

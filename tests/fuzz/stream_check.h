@@ -6,9 +6,9 @@
 // Nothing when all agree, else what differs.
 
 #include "input_file_buffer.h"
-#include "input_syntax.h"
 #include "memory_file.h"
 #include "stream_model.h"
+#include "wrapping_num_get.h"
 
 #include <istream>
 #include <optional>

@@ -1,5 +1,5 @@
 #include "input_file_buffer.h"
-#include "input_syntax.h"
+#include "wrapping_num_get.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <istream>
 #include <locale>
 
 // The number syntax of input.txt, imbued on the input stream so that reading
@@ -21,3 +22,8 @@ protected:
 
 // The "C" locale with WrappingNumGet in place of the standard number reader.
 std::locale inputLocale();
+
+// Gives a stream the number syntax of input.txt, so that reading a slot is a
+// plain `input >> slot`: the stream's own whitespace skipping is off, since
+// the syntax takes it.
+void useInputSyntax(std::istream& input);
