@@ -108,7 +108,7 @@ def main():
     parser.add_argument("--runner", default="",
                         help="the command that starts programs built for another machine")
     args = parser.parse_args()
-    generated = table(args.stream, args.text, [args.runner] if args.runner else [])
+    generated = table(args.stream, args.text, args.runner.split())
     if args.check:
         with open(args.output, encoding="utf-8") as f:
             if f.read() != generated:

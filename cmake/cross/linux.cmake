@@ -1,6 +1,7 @@
 # Linux on another processor, with Debian's cross compiler for TRIPLE
 # (g++-TRIPLE). What it builds is linked statically and runs on this machine
-# under qemu-user (qemu-QEMU-static), or directly where the kernel runs it.
+# under qemu-user (qemu-QEMU-static, as the processor model QEMU_CPU where
+# that is set), or directly where the kernel runs it.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${TRIPLE}-g++)
@@ -12,4 +13,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 if(QEMU)
   set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-${QEMU}-static)
+  if(QEMU_CPU)
+    list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -cpu ${QEMU_CPU})
+  endif()
 endif()

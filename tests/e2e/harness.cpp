@@ -356,9 +356,12 @@ bool isInstalled(const std::string& command)
 
 std::vector<std::string> startCommand(const std::string& program, const std::string& runner)
 {
-    if (runner.empty())
-        return {program};
-    return {runner, program};
+    std::vector<std::string> words;
+    std::istringstream runnerWords(runner);
+    for (std::string word; runnerWords >> word;)
+        words.push_back(word);
+    words.push_back(program);
+    return words;
 }
 
 std::optional<std::string> missingTool(const Setup& setup)
@@ -474,11 +477,13 @@ std::vector<std::string> fullCommand(const std::string& program, const Setup& se
         binary = (scratch.root / fs::path(program).filename()).string();
         fs::copy_file(program, binary);
         fs::permissions(binary, static_cast<fs::perms>(0755));
+        // The emulator itself, the first word of the runner; its options follow.
         if (!runner.empty()) {
-            const std::string copied = (scratch.root / fs::path(runner).filename()).string();
-            fs::copy_file(runner, copied);
+            const std::string emulator = runner.substr(0, runner.find(' '));
+            const std::string copied = (scratch.root / fs::path(emulator).filename()).string();
+            fs::copy_file(emulator, copied);
             fs::permissions(copied, static_cast<fs::perms>(0755));
-            runner = copied;
+            runner.replace(0, emulator.size(), copied);
         }
         if (::geteuid() == 0)
             command.insert(command.begin(),
