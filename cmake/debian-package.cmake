@@ -35,7 +35,4 @@ execute_process(COMMAND dpkg-buildpackage -us -uc -b WORKING_DIRECTORY ${tree}
 file(GLOB packages ${WORK}/*.deb)
 file(REMOVE_RECURSE ${PACKAGES})
 file(COPY ${packages} DESTINATION ${PACKAGES})
-set(CPACK_PACKAGE_DIRECTORY ${PACKAGES})
-set(CPACK_PACKAGE_VERSION ${VERSION})
-set(CPACK_PACKAGE_FILES)
 include(${CMAKE_CURRENT_LIST_DIR}/artefact-checksums.cmake)

@@ -1,17 +1,16 @@
 # Packages: a .tar.gz of the installed tree (`cmake --workflow --preset
 # archive`); for Windows, a .zip of one folder holding the programs, the
-# example input, the README and the license, and beside it an archive of the
-# programs' debug information. The Debian packages are Debian's own tools'
-# work (debian/); the target deb runs them on a copy of the sources.
-set(CPACK_PACKAGE_NAME vecdouble)
-set(CPACK_PACKAGE_VENDOR "The vecdouble developers")
-set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
-# Folders get the same mode whatever the umask of the build.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/staging-modes.cmake)
+# example input, the README and the license, and beside it a zip of the
+# programs' debug information. Each archive is made by the target archive
+# from an install into a staging folder (archive.cmake); the Debian packages
+# are Debian's own tools' work (debian/), which the target deb runs on a
+# copy of the sources.
+set(VECDOUBLE_PACKAGES ${PROJECT_BINARY_DIR}/packages)
+set(archive_pages)
 if(WIN32)
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_FILE_NAME vecdouble-${PROJECT_VERSION}-win32)
-  set(symbols ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}-symbols.zip)
+  set(archive_name vecdouble-${PROJECT_VERSION}-win32)
+  set(archive_format zip)
+  set(symbols ${VECDOUBLE_PACKAGES}/${archive_name}-symbols.zip)
   # Beside each program's debug information, a map of its routines that a
   # text editor reads.
   set(maps)
@@ -24,13 +23,13 @@ if(WIN32)
       VERBATIM)
     list(APPEND maps ${VECDOUBLE_SHIPPED_DIR}/${program}.map.txt)
   endforeach()
+  # Made as archive.cmake makes the zip: the members named in order, their
+  # modes set, not taken from the umask, and every time the build's stamp,
+  # in UTC.
   add_custom_command(OUTPUT ${symbols}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CPACK_PACKAGE_DIRECTORY}
-    # The members' modes set, not taken from the umask.
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VECDOUBLE_PACKAGES}
     COMMAND chmod 0644 vecdouble-stream.exe.debug vecdouble-stream.map.txt
                        vecdouble-text.exe.debug vecdouble-text.map.txt
-    # Every time of each member is SOURCE_DATE_EPOCH's, where it is set, in
-    # UTC: a zip records its members' times in local time.
     COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${VECDOUBLE_SOURCE_DATE_EPOCH} TZ=UTC0
             ${CMAKE_COMMAND} -E tar cf ${symbols} --format=zip
             vecdouble-stream.exe.debug vecdouble-stream.map.txt
@@ -39,17 +38,25 @@ if(WIN32)
     DEPENDS vecdouble-stream vecdouble-text ${maps}
     VERBATIM)
   add_custom_target(symbols-archive ALL DEPENDS ${symbols})
+  set(archive_depends symbols-archive)
 else()
-  set(CPACK_GENERATOR TGZ)
-  string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" CPACK_VECDOUBLE_SYSTEM)
-  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/archive-entries.cmake)
+  string(TOLOWER "vecdouble-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}"
+         archive_name)
+  set(archive_format gnutar)
+  # The README, the pages it links to and the license at the top of the
+  # folder, what a user who unpacks it sees first.
+  string(REPLACE ";" "$<SEMICOLON>" pages "${VECDOUBLE_DOC_PAGES}")
+  set(archive_pages -DFIRST_PAGES=README.md$<SEMICOLON>LICENSE -DPAGES=${pages})
+  set(archive_depends manual-pages)
 endif()
-list(APPEND CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/artefact-checksums.cmake)
-set(CPACK_VECDOUBLE_SOURCE_DATE_EPOCH ${VECDOUBLE_SOURCE_DATE_EPOCH})
-set(CPACK_VECDOUBLE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
-set(CPACK_VECDOUBLE_DOC_PAGES ${VECDOUBLE_DOC_PAGES})
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-generators.cmake)
-include(CPack)
+add_custom_target(archive
+  COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -DSOURCE=${PROJECT_SOURCE_DIR}
+          -DNAME=${archive_name} -DFORMAT=${archive_format} -DPACKAGES=${VECDOUBLE_PACKAGES}
+          -DVERSION=${PROJECT_VERSION} -DSTAMP=${VECDOUBLE_SOURCE_DATE_EPOCH} ${archive_pages}
+          -P ${CMAKE_CURRENT_LIST_DIR}/archive.cmake
+  DEPENDS vecdouble-stream vecdouble-text ${archive_depends}
+  VERBATIM
+  COMMENT "Making ${archive_name} from an install of the build")
 if(WIN32)
   return()
 endif()
@@ -59,7 +66,7 @@ endif()
 # and their checksums end in packages/.
 add_custom_target(deb
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DWORK=${PROJECT_BINARY_DIR}/debian-build
-          -DPACKAGES=${CPACK_PACKAGE_DIRECTORY} -DVERSION=${PROJECT_VERSION}
+          -DPACKAGES=${VECDOUBLE_PACKAGES} -DVERSION=${PROJECT_VERSION}
           -DSTAMP=${VECDOUBLE_SOURCE_DATE_EPOCH}
           -P ${CMAKE_CURRENT_LIST_DIR}/debian-package.cmake
   USES_TERMINAL

@@ -8,7 +8,7 @@
 set -eu
 build=$(cd "$1" && pwd)
 source=$(cd "$(dirname "$0")/../.." && pwd)
-version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 name=vecdouble-$version-linux-x86_64
 archive=$build/packages/$name.tar.gz
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/vecdouble-archive-XXXXXX")

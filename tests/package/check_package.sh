@@ -22,16 +22,12 @@ trap 'rm -rf "$scratch"' EXIT
 for package in "$deb" "$dbgsym"; do
   lintian --pedantic --fail-on error,warning "$package"
 done
-# Hardened as Debian builds its own programs. Fortification has nothing to
-# check in them: every fortifiable call they make (read, poll, memcpy) has a
-# size that the compiler proves within bounds, so glibc's unchecked function
-# serves, which hardening-check and lintian's hardening-no-fortify-functions
-# report as "only unprotected functions found".
-hardening=$(lintian -I "$deb" 2>/dev/null | grep ' hardening-' | grep -v ' hardening-no-fortify-functions ' || true)
-if [ -n "$hardening" ]; then
-  printf 'lintian finds the package not hardened:\n%s\n' "$hardening"
-  exit 1
-fi
+# Every compile of the programs' own sources carries the hardening that
+# docs/processors.md promises, and every object its control-flow marks.
+mkdir "$scratch/commands"
+ninja -C "$objects" -t compdb >"$scratch/commands/compile_commands.json"
+python3 "$source/tests/hardening/check_hardening.py" --build "$scratch/commands" \
+  --source "$(dirname "$objects")" --processor "$(uname -m)" --readelf readelf
 
 pages=$(cd "$source/docs" && ls ./*.md ./*.svg | sed 's|^\./|./usr/share/doc/vecdouble/docs/|')
 expected=$(printf '%s\n' ./usr/bin/vecdouble-stream ./usr/bin/vecdouble-text \
@@ -56,7 +52,10 @@ for program in usr/bin/vecdouble-stream usr/bin/vecdouble-text; do
     fi
   done
   # Each further line as the README explains it; hardening-check's exit
-  # status, 1 for these two lines, decides nothing.
+  # status, 1 for these lines, decides nothing. Fortification has nothing
+  # to check in the programs: every fortifiable call they make (read, poll,
+  # memcpy) has a size that the compiler proves within bounds, so glibc's
+  # unchecked function serves.
   for line in 'Fortify Source functions: no, only unprotected functions found!' \
               'Stack clash protection: unknown, no -fstack-clash-protection instructions found' \
               'Control flow integrity: no, not found!'; do
@@ -65,13 +64,6 @@ for program in usr/bin/vecdouble-stream usr/bin/vecdouble-text; do
       exit 1
     fi
   done
-done
-# The control-flow marks are in every object of the programs' own.
-for object in $(find "$objects/stream" "$objects/text" -name '*.o'); do
-  if ! readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK'; then
-    echo "$object has no control-flow protection mark"
-    exit 1
-  fi
 done
 sh "$source/tests/install/links_lead_somewhere.sh" usr/share/doc/vecdouble
 printf '1\n2\n3\n4\n5\n' > input.txt

@@ -32,11 +32,9 @@ build() {
     cd "$clone"
     DEB_BUILD_OPTIONS=nocheck cmake --workflow --preset package >/dev/null
     cmake --preset release >/dev/null
-    cmake --build --preset release >/dev/null
-    cpack --preset archive >/dev/null
+    cmake --build --preset archive >/dev/null
     cmake --preset windows >/dev/null
-    cmake --build --preset windows --target vecdouble-stream vecdouble-text symbols-archive >/dev/null
-    cpack --preset windows >/dev/null
+    cmake --build --preset windows-archive >/dev/null
   )
 }
 
