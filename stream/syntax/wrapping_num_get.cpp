@@ -23,9 +23,10 @@ template <typename Scan>
 void takeRun(InputFileBuffer& file, Scan scan)
 {
     for (std::string_view bytes = file.buffered(); !bytes.empty(); bytes = file.buffered()) {
-        const char* const last = bytes.data() + bytes.size();
-        const char* const end = scan(bytes.data(), last);
-        file.take(static_cast<std::size_t>(end - bytes.data()));
+        const char* const first = bytes.data();
+        const char* const last = first + bytes.size();
+        const char* const end = scan(first, last);
+        file.take(static_cast<std::size_t>(end - first));
         if (end < last)
             return;
     }

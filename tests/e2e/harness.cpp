@@ -603,8 +603,8 @@ void lookAtTheFolder(const fs::path& work, Outcome& outcome)
         outcome.inputBytes = readStart(work / "input.txt");
     for (const auto& entry : fs::directory_iterator(work)) {
         const auto name = entry.path().filename().string();
-        if (name != "input.txt" && name != "output.txt" &&
-            !(outcome.output == Entry::LinkToMissing && name == linkTarget))
+        const bool linkTargetKept = outcome.output == Entry::LinkToMissing && name == linkTarget;
+        if (name != "input.txt" && name != "output.txt" && !linkTargetKept)
             outcome.leftovers.push_back(name);
     }
 }

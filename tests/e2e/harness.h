@@ -40,14 +40,14 @@ std::vector<Case> onThisPlatform(const Case (&cases)[count])
 // others in (a shared flock here; on Windows an open for reading and writing
 // that shares both), Exclusive keeps them out, as a run of vecdouble-text
 // holds its files (an exclusive flock here, share mode 0 on Windows).
-enum class Hold { None, Shared, Exclusive };
+enum class Hold : std::uint8_t { None, Shared, Exclusive };
 
 // LinkToFullDevice: a symbolic link to a full device (1, 7), a node of the
 // run's own where the harness may make one, so that a lock another process
 // holds on /dev/full never meets the run; /dev/full otherwise.
 // LinkToMissing: a symbolic link to target.txt beside it, which does not exist.
-enum class Entry { Missing, File, Directory, LinkToFullDevice, LinkToMissing, Fifo };
-enum class Console {
+enum class Entry : std::uint8_t { Missing, File, Directory, LinkToFullDevice, LinkToMissing, Fifo };
+enum class Console : std::uint8_t {
     File,
     Closed,
     DevFull,

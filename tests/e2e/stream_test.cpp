@@ -16,7 +16,7 @@ using e2e::Entry;
 using e2e::Setup;
 using e2e::Slots;
 
-enum class Shown { Transcript, Nothing, Bytes };
+enum class Shown : std::uint8_t { Transcript, Nothing, Bytes };
 
 struct Case {
     const char* name;

@@ -4,15 +4,14 @@
 // raised here is raised in the probe's failing step itself, whose location
 // the report then shows.
 
+#include <cstdint>
 #include <string_view>
 
-enum class FloatingPointTrap { divideByZero, overflow, underflow, invalid, inexact };
+enum class FloatingPointTrap : std::uint8_t { divideByZero, overflow, underflow, invalid, inexact };
 
 #if defined(__i386__) || defined(__x86_64__)
 
 #include "processor.h"
-
-#include <cstdint>
 
 // Whether the processor has SSE's control and status register, which the C
 // library's calls do not all look at: what a run's start-up found on i386.

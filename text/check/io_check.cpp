@@ -59,14 +59,14 @@ void writeCallChain()
 }
 
 // On the fault path.
-void writeReport()
+void writeReport(std::uintptr_t location)
 {
     writeString(reportText, "Runtime error ");
     writeInteger(reportText, errorNumber);
     writeString(reportText, " at 0x");
-    writeLocation(*errorLocation);
+    writeLocation(location);
     writeLineEnd(reportText);
-    writeChainLine(*errorLocation);
+    writeChainLine(location);
     writeCallChain();
     writeLineEnd(reportText);
 }
@@ -102,7 +102,7 @@ void programExit()
         action();
     }
     if (errorLocation)
-        writeReport();
+        writeReport(*errorLocation);
     osSetFaultHandler(nullptr);
     osExitProcess(exitStatus);
 }

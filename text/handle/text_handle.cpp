@@ -67,8 +67,10 @@ void openText(TextHandle& text, HandleMode mode, OsFile (*platformOpen)(const ch
 {
     if (ioResult != 0)
         return;
-    if (text.name == nullptr)
-        return setIoResult(nameNotBound);
+    if (text.name == nullptr) {
+        setIoResult(nameNotBound);
+        return;
+    }
     if (text.mode != HandleMode::closed)
         closeText(text);
     text.mode = mode;
@@ -86,8 +88,10 @@ void closeText(TextHandle& text)
 {
     if (ioResult != 0)
         return;
-    if (text.mode == HandleMode::closed)
-        return setIoResult(fileNotOpen);
+    if (text.mode == HandleMode::closed) {
+        setIoResult(fileNotOpen);
+        return;
+    }
     if (text.mode == HandleMode::writing)
         writeOut(text);
     osClose(text.file);
