@@ -30,10 +30,7 @@ struct Case {
     int signal = 0;                 // the signal that ends the process when there is no report
     std::uint32_t windowsCode = 0;  // the exit code a declined fault leaves on Windows
     bool posixOnly = false;         // a fault only a POSIX system raises this way
-    // qemu-user aborts when a SIGSEGV that the program sends itself carries an
-    // address: such a case runs only where the programs run natively.
-    bool needsNativeSignals = false;
-    bool windowsOnly = false;  // a fault only the Windows probe raises
+    bool windowsOnly = false;       // a fault only the Windows probe raises
     // Run with no address randomisation (setarch -R), where a 32-bit
     // process's stack lies near the top of its address space.
     bool unrandomised = false;
@@ -62,7 +59,7 @@ const Case cases[] = {
     {.failure = "illegal", .number = 217, .chainLines = 2},
     {.failure = "breakpoint", .number = 217, .chainLines = 2},
     {.failure = "bus", .number = 217, .chainLines = 2, .posixOnly = true},
-    // Raised by real instructions on Windows, sent by the probe itself on POSIX.
+    // Raised by real instructions on Windows, handed by the probe to its own handler on POSIX.
     {.failure = "integer-overflow", .number = 215, .chainLines = 2},
     {.failure = "subscript", .number = 201, .chainLines = 2},
     {.failure = "float-inexact", .number = 0, .chainLines = 0, .signal = SIGFPE,
@@ -71,14 +68,12 @@ const Case cases[] = {
     {.failure = "float-denormal", .number = 216, .chainLines = 2, .windowsOnly = true},
     {.failure = "sent-segv", .number = 0, .chainLines = 0, .signal = SIGSEGV, .posixOnly = true},
     // The stack running out, met on either side of the stack pointer.
+    {.failure = "stack-below", .number = 202, .chainLines = 2, .posixOnly = true},
+    {.failure = "stack-above", .number = 202, .chainLines = 2, .posixOnly = true},
     {.failure = "stack-below", .number = 202, .chainLines = 2, .posixOnly = true,
-     .needsNativeSignals = true},
+     .unrandomised = true},
     {.failure = "stack-above", .number = 202, .chainLines = 2, .posixOnly = true,
-     .needsNativeSignals = true},
-    {.failure = "stack-below", .number = 202, .chainLines = 2, .posixOnly = true,
-     .needsNativeSignals = true, .unrandomised = true},
-    {.failure = "stack-above", .number = 202, .chainLines = 2, .posixOnly = true,
-     .needsNativeSignals = true, .unrandomised = true},
+     .unrandomised = true},
 };
 // clang-format on
 
@@ -128,9 +123,7 @@ TEST_P(FaultReport, StopsWithTheNumber)
 std::vector<Case> onThisMachine()
 {
     std::vector<Case> kept = e2e::onThisPlatform(cases);
-    std::erase_if(kept, [](const Case& c) {
-        return (c.needsNativeSignals && e2e::emulated) || (c.windowsOnly && !e2e::windowsPrograms);
-    });
+    std::erase_if(kept, [](const Case& c) { return c.windowsOnly && !e2e::windowsPrograms; });
     return kept;
 }
 

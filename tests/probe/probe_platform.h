@@ -117,7 +117,7 @@ inline void leaveFloatingPointFaulted()
 #include <fenv.h>
 #include <signal.h>
 #include <sys/mman.h>
-#include <sys/syscall.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -181,25 +181,26 @@ inline void leaveFloatingPointFaulted()
 #endif
 }
 
-// A fault code that this processor cannot raise, delivered as if it had.
-// Always inlined, so that it comes from the failing step's own frame: on
-// i386 through the kernel's gate itself, since the C library's entry to the
-// kernel moves the frame pointer.
-[[gnu::always_inline]] inline void raiseAsFault(int signal, int code, void* address = nullptr)
+// A fault code that this processor cannot raise, delivered as the kernel
+// delivers a fault: to the handler that the program installed, with the
+// machine context of this routine, which the failing step calls as it would
+// a routine that faults. Not sent through the kernel: qemu-user takes a
+// signal with a fault's code for a fault of its own, and aborts. Without a
+// handler, or where it declines, the signal ends the process as the fault's
+// would. Never inlined: getcontext returns twice.
+[[gnu::noinline]] inline void raiseAsFault(int signal, int code, void* address = nullptr)
 {
     siginfo_t info{};
     info.si_signo = signal;
     info.si_code = code;
     info.si_addr = address;
-#if defined(__i386__)
-    long result = SYS_rt_tgsigqueueinfo;
-    asm volatile("xchgl %%ebx, %%edi\n\tint $0x80\n\txchgl %%ebx, %%edi"
-                 : "+a"(result)
-                 : "D"(::getpid()), "c"(::gettid()), "d"(signal), "S"(&info)
-                 : "memory");
-#else
-    ::syscall(SYS_rt_tgsigqueueinfo, ::getpid(), ::gettid(), signal, &info);
-#endif
+    ucontext_t context{};
+    ::getcontext(&context);
+    struct sigaction action = {};
+    ::sigaction(signal, nullptr, &action);
+    if ((action.sa_flags & SA_SIGINFO) != 0)
+        action.sa_sigaction(signal, &info, &context);
+    ::raise(signal);
 }
 
 // Raises the faults that only this platform has an instruction or a call for.
