@@ -29,10 +29,11 @@ if [ -n "${VECDOUBLE_WINE_DIR:-}" ]; then
 else
   own=${TMPDIR:-/tmp}/vecdouble-wine-$(id -u)
 fi
-# The server's socket too, which it makes under TMPDIR: there it is this
-# prefix's alone, and the user can make it whoever owns TMPDIR.
-export TMPDIR=$own/tmp
-mkdir -p "$TMPDIR"
+# Wine 10 crashes as it starts wherever TMPDIR is set at all ("free():
+# invalid pointer"); without it the server makes its socket in
+# /tmp/.wine-UID, a folder it refuses to use unless the user owns it alone.
+unset TMPDIR
+mkdir -p "$own"
 export WINEPREFIX=$own/prefix
 export WINEARCH=win32 WINEDEBUG=-all
 # Wine keeps files of its own under HOME, which another user's may deny.

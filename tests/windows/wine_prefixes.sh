@@ -22,15 +22,15 @@ case $action in
   stop)
     [ -d "$dir" ] || exit 0
     # Runs wineserver with ARGS for the prefix in OWN, as the user it belongs
-    # to, for ten seconds at most.
+    # to, for ten seconds at most, without TMPDIR, as wine-run.sh runs it.
     server() {
       local own=$1 uid
       shift
       uid=$(basename "$own")
       if [ "$uid" -eq "$(id -u)" ]; then
-        TMPDIR=$own/tmp WINEPREFIX=$own/prefix timeout 10 wineserver "$@"
+        env -u TMPDIR WINEPREFIX="$own/prefix" timeout 10 wineserver "$@"
       else
-        TMPDIR=$own/tmp WINEPREFIX=$own/prefix setpriv --reuid="$uid" --regid="$uid" \
+        env -u TMPDIR WINEPREFIX="$own/prefix" setpriv --reuid="$uid" --regid="$uid" \
           --clear-groups -- timeout 10 wineserver "$@"
       fi
     }
