@@ -15,12 +15,45 @@ void failWithLastError()
     lastError = ::GetLastError();
 }
 
-// Where the linker placed the image that holds the program, as its own
+// Where the linker placed the image that holds the program, as its file's
 // header records it, and where the loader put it: locations are shown at the
 // first, whatever address the loader chose. The image is the one that holds
 // this code, the program's, also where it is a DLL that another loaded.
 std::uintptr_t linkedImageBase;
 std::uintptr_t loadedImageBase;
+
+// The image base in a PE header, the DOS header's at image.
+std::uintptr_t imageBaseIn(const unsigned char* image)
+{
+    const auto* const headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        image + reinterpret_cast<const IMAGE_DOS_HEADER*>(image)->e_lfanew);
+    return headers->OptionalHeader.ImageBase;
+}
+
+// The image base that module's file records. A loader that moves an image
+// writes the new base into the header it maps, as Windows and Wine 10 do;
+// the mapped header's serves where the file cannot be read.
+std::uintptr_t linkedBaseOf(HMODULE module, const unsigned char* mapped)
+{
+    static wchar_t path[32768];
+    alignas(IMAGE_NT_HEADERS) static unsigned char header[4096];
+    const DWORD length = ::GetModuleFileNameW(module, path, sizeof path / sizeof path[0]);
+    const HANDLE file = length == 0 || length == sizeof path / sizeof path[0]
+                            ? INVALID_HANDLE_VALUE
+                            : ::CreateFileW(path, GENERIC_READ,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return imageBaseIn(mapped);
+    DWORD read = 0;
+    const bool whole = ::ReadFile(file, header, sizeof header, &read, nullptr) != 0 &&
+                       read >= sizeof(IMAGE_DOS_HEADER);
+    ::CloseHandle(file);
+    const auto offset = whole ? reinterpret_cast<const IMAGE_DOS_HEADER*>(header)->e_lfanew : 0;
+    if (!whole || offset <= 0 || static_cast<DWORD>(offset) + sizeof(IMAGE_NT_HEADERS) > read)
+        return imageBaseIn(mapped);
+    return imageBaseIn(header);
+}
 
 // The exception codes of the faults that have a kind.
 constexpr std::pair<DWORD, FaultKind> faultKinds[] = {
@@ -79,9 +112,7 @@ void osStartUp()
                              GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                          reinterpret_cast<LPCSTR>(&osStartUp), &module);
     const auto* const image = reinterpret_cast<const unsigned char*>(module);
-    const auto* const headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(
-        image + reinterpret_cast<const IMAGE_DOS_HEADER*>(image)->e_lfanew);
-    linkedImageBase = headers->OptionalHeader.ImageBase;
+    linkedImageBase = linkedBaseOf(module, image);
     loadedImageBase = reinterpret_cast<std::uintptr_t>(image);
 }
 
