@@ -66,7 +66,31 @@ rm "$folder/input.txt"
 prompt vecdouble-text.exe >"$scratch/report"
 grep -qx 'ERRORLEVEL=2' "$scratch/report"
 address=$(sed -n 's/^Runtime error 2 at //p' "$scratch/report")
+# README.txt shows this report as the zip's program writes it where Debian
+# 12's mingw-w64 GCC built it; another compiler's places the code
+# elsewhere, and its report is held to the example's lines alone.
+shown=$(tr -d '\r' <"$folder/README.txt" | sed -n '/^  Runtime error 2 at /,/^$/p' | sed 's/^  //')
+written=$(sed -n '/^Runtime error 2 at /,/^$/p' "$scratch/report")
+compiler=$(sed -n 's/^set(CMAKE_CXX_COMPILER_VERSION "\([0-9]*\)\..*/\1/p' \
+  "$build"/CMakeFiles/*/CMakeCXXCompiler.cmake)
+if [ "$compiler" != 12 ]; then
+  shown=$(echo "$shown" | sed 's/0x[0-9A-F]\{8\}/0x…/g')
+  written=$(echo "$written" | sed 's/0x[0-9A-F]\{8\}/0x…/g')
+fi
+if [ "$shown" != "$written" ]; then
+  printf 'README.txt shows the report\n%s\nthe program writes\n%s\n' "$shown" "$written"
+  exit 1
+fi
 unzip -q "$symbols" -d "$folder"
+# Its map line for the report's first address, and the addresses it looks up, are the zip's.
+shown_line=$(tr -d '\r' <"$folder/README.txt" | grep ' readStep()$' | sed 's/^  //')
+map_line=$(tr -d '\r' <"$folder/vecdouble-text.map.txt" | grep ' readStep()$')
+looked_up=$(tr -d '\r' <"$folder/README.txt" | sed -n 's/.*addr2line -f -e vecdouble-text.exe //p')
+if [ "$compiler" = 12 ] && { [ "$shown_line" != "$map_line" ] || [ "$looked_up" != "$address" ]; }; then
+  printf 'README.txt shows the map line %s and looks up %s; the zip: %s, %s\n' \
+    "$shown_line" "$looked_up" "$map_line" "$address"
+  exit 1
+fi
 resolved=$(i686-w64-mingw32-addr2line -f -e "$folder/vecdouble-text.exe" "$address")
 routine=$(printf '%s\n' "$resolved" | sed -n 1p)
 file=$(printf '%s\n' "$resolved" | sed -n '2s/:[0-9?]*$//p')
