@@ -3,9 +3,9 @@
 vecdouble-text(1) show is not the one the built program writes, and when the
 README's routine and line, or the page's addr2line line, are not what
 addr2line makes of the report's first address. The examples are the release
-build's for amd64 with the GCC that --example-compiler names; a build by
-another compiler or for another processor places its code elsewhere, and
-its report is held to the examples' lines with the addresses left out."""
+build's for amd64 by Debian 12's GCC, which --exact says the program is; any
+other build places its code elsewhere, and its report is held to the
+examples' lines with the addresses left out."""
 
 import argparse
 import os
@@ -52,18 +52,14 @@ def main():
     parser.add_argument("--text", required=True)
     parser.add_argument("--addr2line", required=True)
     parser.add_argument("--runner", default="")
-    parser.add_argument("--build", required=True, help="compiler and processor, as 'GNU 12.2.0 x86_64'")
-    parser.add_argument("--example-build", required=True,
-                        help="the major version and processor of the examples' build, as 'GNU 12 x86_64'")
+    parser.add_argument("--exact", action="store_true",
+                        help="the program is built as the examples' program was")
     args = parser.parse_args()
 
     report = run_report(args.text, args.runner.split())
     shown, routine, line = readme_example(args.readme)
     page_shown, page_address, page_routine = page_example(args.page)
-    compiler, version, processor = args.build.split()
-    wanted_compiler, wanted_major, wanted_processor = args.example_build.split()
-    exact = (compiler, version.split(".")[0], processor) == (wanted_compiler, wanted_major,
-                                                             wanted_processor)
+    exact = args.exact
     problems = []
     for name, example in (("the README", shown), ("vecdouble-text(1)", page_shown)):
         seen, wanted = (report, example) if exact else (ADDRESS.sub("0x…", report),
@@ -80,7 +76,7 @@ def main():
             problems.append(f"vecdouble-text(1) looks up {page_address} as {page_routine}")
     for problem in problems:
         print(problem)
-    print(("exact" if exact else "without the addresses") + f": the examples against {args.build}")
+    print("the examples agree with the run" + ("" if exact else ", the addresses left out"))
     sys.exit(1 if problems else 0)
 
 
