@@ -49,9 +49,11 @@ for document in README.txt LICENSE.txt; do
   fi
 done
 
-# As at a prompt: into the folder, then the program by its name.
+# As at a prompt: into the folder, then the program by its name, then its
+# exit status, which cmd expands after the program ran only when asked to
+# (/v:on, !ERRORLEVEL!): %ERRORLEVEL% is expanded as the line is read.
 prompt() {
-  (cd "$scratch" && "$runner" cmd /c "cd /d $name && $1 & echo ERRORLEVEL=%ERRORLEVEL%") |
+  (cd "$scratch" && "$runner" cmd /v:on /c "cd /d $name && $1 & echo ERRORLEVEL=!ERRORLEVEL!") |
     tr -d '\r'
 }
 prompt vecdouble-stream.exe >"$scratch/stream-console"
