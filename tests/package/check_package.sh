@@ -18,10 +18,9 @@ trap 'rm -rf "$scratch"' EXIT
 # The checksums shipped beside the packages hold for them.
 (cd "$build/packages" && sha256sum --check --quiet SHA256SUMS)
 
-# The package and its debug-symbol package: no error or warning of lintian, pedantic tags shown.
-for package in "$deb" "$dbgsym"; do
-  lintian --pedantic --fail-on error,warning "$package"
-done
+# The build's .changes, the package and its debug-symbol package with it: no
+# error or warning of lintian, pedantic tags shown.
+lintian --pedantic --fail-on error,warning "$build"/debian-build/vecdouble_*.changes
 # Every compile of the programs' own sources carries the hardening that
 # docs/processors.md promises, and every object its control-flow marks.
 mkdir "$scratch/commands"
