@@ -146,6 +146,18 @@ bool isReadOnly(const struct stat& status, bool created)
            (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+// What both opens refuse of the file they opened, with the code they report
+// (0 where nothing): one they cannot look at, one that another run holds or
+// that standard output writes. status is the file's.
+std::uint32_t refusal(int descriptor, struct stat& status)
+{
+    if (::fstat(descriptor, &status) != 0)
+        return windowsCode(errno);
+    if (!holdExclusively(descriptor, status) || isStandardOutput(descriptor, status))
+        return osErrorSharingViolation;
+    return 0;
+}
+
 }  // namespace
 
 void osStartUp()
@@ -169,12 +181,10 @@ OsFile osOpenRead(const char* name)
         return noOsFile;
     }
     struct stat status = {};
-    if (::fstat(descriptor, &status) != 0)
-        return refuse(descriptor, windowsCode(errno));
+    if (const std::uint32_t code = refusal(descriptor, status); code != 0)
+        return refuse(descriptor, code);
     if (S_ISDIR(status.st_mode))
         return refuse(descriptor, osErrorAccessDenied);
-    if (!holdExclusively(descriptor, status) || isStandardOutput(descriptor, status))
-        return refuse(descriptor, osErrorSharingViolation);
     return descriptor;
 }
 
@@ -190,10 +200,8 @@ OsFile osCreateWrite(const char* name)
         return noOsFile;
     }
     struct stat status = {};
-    if (::fstat(descriptor, &status) != 0)
-        return refuse(descriptor, windowsCode(errno));
-    if (!holdExclusively(descriptor, status) || isStandardOutput(descriptor, status))
-        return refuse(descriptor, osErrorSharingViolation);
+    if (const std::uint32_t code = refusal(descriptor, status); code != 0)
+        return refuse(descriptor, code);
     if (isReadOnly(status, created))
         return refuse(descriptor, osErrorAccessDenied);
     if (S_ISREG(status.st_mode) && ::ftruncate(descriptor, 0) != 0)
