@@ -20,7 +20,8 @@ trap 'rm -rf "$scratch"' EXIT
 
 # The build's .changes, the package and its debug-symbol package with it: no
 # error or warning of lintian, pedantic tags shown.
-lintian --pedantic --fail-on error,warning "$build"/debian-build/vecdouble_*.changes
+# Its scratch files in this check's own folder: lintian leaves some behind.
+TMPDIR=$scratch lintian --pedantic --fail-on error,warning "$build"/debian-build/vecdouble_*.changes
 # Every compile of the programs' own sources carries the hardening that
 # docs/processors.md promises, and every object its control-flow marks.
 mkdir "$scratch/commands"

@@ -19,5 +19,6 @@ if [ "$held" != "$tracked" ]; then
   diff <(echo "$tracked") <(echo "$held") || true
   exit 1
 fi
-lintian --pedantic --fail-on error,warning "$dsc"
+# Its scratch files in this check's own folder: lintian leaves some behind.
+TMPDIR=$scratch lintian --pedantic --fail-on error,warning "$dsc"
 echo "source checked: $(basename "$dsc"), $(echo "$held" | wc -l) files"

@@ -5,7 +5,8 @@
 # Usage: wine_prefixes.sh set-up DIR   makes DIR, and DIR/65534 for the
 #                                      unprivileged cases when run as root
 #        wine_prefixes.sh stop DIR     stops the server of each prefix, as
-#                                      its own user, and removes DIR
+#                                      its own user, and removes DIR and the
+#                                      servers' folders
 set -eu
 action=$1 dir=$2
 unprivileged=65534
@@ -39,6 +40,18 @@ case $action in
       for own in "$dir"/*/; do
         if [ -d "$own/prefix" ]; then
           server "$own" "$server_action" 2>/dev/null || true
+        fi
+      done
+    done
+    # Wine leaves the server's folder, which it makes in a folder of its own
+    # under /tmp and names for the prefix's device and inode.
+    for own in "$dir"/*/; do
+      [ -d "$own/prefix" ] || continue
+      key=$(printf 'server-%x-%x' "$(stat -c %d "$own/prefix")" "$(stat -c %i "$own/prefix")")
+      for folder in /tmp/wine-*/"$key"; do
+        if [ -d "$folder" ] && [ "$(stat -c %u "$folder")" = "$(basename "$own")" ]; then
+          rm -rf "$folder"
+          rmdir "$(dirname "$folder")" 2>/dev/null || true
         fi
       done
     done
