@@ -138,7 +138,8 @@ REPORTED_ROUTINE void failingStep()
         showPlatformError();
     } else if (failure == "fault-in-stop") {
         // The call chain starts at a record that cannot be read.
-        errorStop(150, 0x1234, reinterpret_cast<const ReportedCall*>(16));
+        reportedCall = reinterpret_cast<const ReportedCall*>(16);
+        errorStop(150, 0x1234);
     } else {
         raisePlatformFault(failure);
     }

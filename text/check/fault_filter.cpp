@@ -41,6 +41,6 @@ void faultFilter(FaultKind kind, std::uintptr_t location)
             osExitProcess(exitStatus);
         if (floatingPoint)
             osResetFloatingPoint();
-        errorStop(number, location, reportedCall);
+        errorStop(number, location);
     }
 }

@@ -9,7 +9,6 @@
 std::uint16_t errorNumber;
 std::uint16_t exitStatus;
 std::optional<std::uintptr_t> errorLocation;
-const ReportedCall* errorFrame;
 void (*exitAction)();
 const ReportedCall* reportedCall;
 
@@ -38,7 +37,7 @@ void writeChainLine(std::uintptr_t location)
     writeLineEnd(reportText);
 }
 
-// On the fault path. The records from errorFrame out: each later one is
+// On the fault path. The records from the innermost out: each later one is
 // read only when the link to it leads to a higher address than the record
 // it was read from, so the walk only moves outward on the stack, towards
 // records still in use. It ends at the driver's record, whose link is
@@ -48,7 +47,7 @@ void writeCallChain()
     const std::uintptr_t limit =
         osIsCharacterDevice(osStandardOutput()) ? chainLimitOnConsole : chainLimit;
     std::uintptr_t count = 0;
-    for (const ReportedCall* call = errorFrame; call != nullptr && count <= limit;) {
+    for (const ReportedCall* call = reportedCall; call != nullptr && count <= limit;) {
         writeChainLine(osCodeLocation(call->returnAddress));
         ++count;
         const ReportedCall* const caller = call->caller;
@@ -79,16 +78,15 @@ void ioCheck()
         return;
     const std::uint16_t number = ioResult;
     ioResult = 0;
-    errorStop(number, osCodeLocation(osThisReturnAddress()), reportedCall);
+    errorStop(number, osCodeLocation(osThisReturnAddress()));
 }
 
 // On the fault path.
-void errorStop(std::uint16_t number, std::uintptr_t location, const ReportedCall* chain)
+void errorStop(std::uint16_t number, std::uintptr_t location)
 {
     errorNumber = number;
     exitStatus = number;
     errorLocation = location;
-    errorFrame = chain;
     programExit();
 }
 

@@ -3,7 +3,6 @@
 // The run-time error stop's own values and hooks, shared by the check and
 // the fault filter, not offered to the program.
 
-#include "io_check.h"
 #include "platform.h"
 
 #include <cstdint>
@@ -12,8 +11,6 @@
 extern std::uint16_t errorNumber;
 extern std::uint16_t exitStatus;
 extern std::optional<std::uintptr_t> errorLocation;
-// The record at which the report's call-chain walk starts.
-extern const ReportedCall* errorFrame;
 
 // Runs as the program ends, before the report, with ioResult cleared; it may
 // register another. On the fault path (platform.h): a stop may come from a

@@ -50,8 +50,8 @@ inline void leaveReported(const ReportedCall& call)
 // the end write the report from a processor fault too, so they do only what a
 // fault handler may: they write through reportText and end the process.
 REPORTED_ROUTINE void ioCheck();
-[[noreturn]] void errorStop(std::uint16_t number, std::uintptr_t location,
-                            const ReportedCall* chain);
+// The chain of its report begins at reportedCall.
+[[noreturn]] void errorStop(std::uint16_t number, std::uintptr_t location);
 [[noreturn]] void programExit();
 
 // The start-up: binds the standard handles, turns processor faults into
