@@ -105,10 +105,11 @@ def main():
     parser.add_argument("--text", required=True)
     parser.add_argument("--output", required=True)
     parser.add_argument("--check", action="store_true")
-    parser.add_argument("--runner", default="",
-                        help="the command that starts programs built for another machine")
+    parser.add_argument("--runner", action="append", default=[],
+                        help="a word of the command that starts programs built for another"
+                             " machine, each with a --runner of its own")
     args = parser.parse_args()
-    generated = table(args.stream, args.text, args.runner.split())
+    generated = table(args.stream, args.text, args.runner)
     if args.check:
         with open(args.output, encoding="utf-8") as f:
             if f.read() != generated:

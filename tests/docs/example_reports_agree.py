@@ -51,12 +51,13 @@ def main():
     parser.add_argument("--page", required=True)
     parser.add_argument("--text", required=True)
     parser.add_argument("--addr2line", required=True)
-    parser.add_argument("--runner", default="")
+    parser.add_argument("--runner", action="append", default=[],
+                        help="a word of the emulator's command, each with a --runner of its own")
     parser.add_argument("--exact", action="store_true",
                         help="the program is built as the examples' program was")
     args = parser.parse_args()
 
-    report = run_report(args.text, args.runner.split())
+    report = run_report(args.text, args.runner)
     shown, routine, line = readme_example(args.readme)
     page_shown, page_address, page_routine = page_example(args.page)
     exact = args.exact

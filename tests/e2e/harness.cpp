@@ -356,9 +356,11 @@ bool isInstalled(const std::string& command)
 
 std::vector<std::string> startCommand(const std::string& program, const std::string& runner)
 {
-    std::vector<std::string> words;
-    std::istringstream runnerWords(runner);
-    for (std::string word; runnerWords >> word;)
+    if (runner.empty())
+        return {program};
+    std::vector<std::string> words = {runner};
+    std::istringstream options(VECDOUBLE_RUNNER_OPTIONS);
+    for (std::string word; options >> word;)
         words.push_back(word);
     words.push_back(program);
     return words;
@@ -477,13 +479,11 @@ std::vector<std::string> fullCommand(const std::string& program, const Setup& se
         binary = (scratch.root / fs::path(program).filename()).string();
         fs::copy_file(program, binary);
         fs::permissions(binary, static_cast<fs::perms>(0755));
-        // The emulator itself, the first word of the runner; its options follow.
         if (!runner.empty()) {
-            const std::string emulator = runner.substr(0, runner.find(' '));
-            const std::string copied = (scratch.root / fs::path(emulator).filename()).string();
-            fs::copy_file(emulator, copied);
+            const std::string copied = (scratch.root / fs::path(runner).filename()).string();
+            fs::copy_file(runner, copied);
             fs::permissions(copied, static_cast<fs::perms>(0755));
-            runner.replace(0, emulator.size(), copied);
+            runner = copied;
         }
         if (::geteuid() == 0)
             command.insert(command.begin(),

@@ -118,7 +118,7 @@ struct Outcome {
 
 Outcome run(const std::string& program, const Setup& setup);
 
-// The words that start program: the runner's, if the programs have one, and the program.
+// The words that start program: the runner and its options, if any, then the program.
 std::vector<std::string> startCommand(const std::string& program,
                                       const std::string& runner = VECDOUBLE_RUNNER);
 

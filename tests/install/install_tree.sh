@@ -4,7 +4,9 @@
 # the example input, every link of the documents must lead to what it holds,
 # and the installed programs must run.
 set -eu
-cmake=$1 build=$2 runner=${3:-}
+# Usage: install_tree.sh CMAKE BUILD [EMULATOR WORD...]
+cmake=$1 build=$2
+shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 source=$(cd "$here/../.." && pwd)
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/vecdouble-install-XXXXXX")
@@ -25,6 +27,6 @@ sh "$here/links_lead_somewhere.sh" "$prefix/share/doc/vecdouble"
 
 cd "$prefix"
 cp share/doc/vecdouble/input.txt .
-$runner bin/vecdouble-stream >/dev/null
-$runner bin/vecdouble-text >/dev/null
+"$@" bin/vecdouble-stream >/dev/null
+"$@" bin/vecdouble-text >/dev/null
 printf '2\r\n4\r\n6\r\n8\r\n10\r\n' | cmp - output.txt
